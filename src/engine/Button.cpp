@@ -1,0 +1,11 @@
+#include "engine/Button.h"
+
+namespace bw {
+
+void Button::OnPointerClick(PointerEventData&)
+{
+    if (IsInteractable())
+        OnClick.Invoke();
+}
+
+} // namespace bw

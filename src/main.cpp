@@ -1,0 +1,118 @@
+#include "app/Sandbox.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/SecureStore.h"
+#include "platform/headless/HeadlessLoop.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+struct CommandLine
+{
+    bool Headless = false;
+    std::optional<int> Frames;
+    std::optional<std::filesystem::path> Screenshot;
+    bool Valid = true;
+};
+
+std::optional<int> ParseCount(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+CommandLine ParseCommandLine(int argc, char** argv)
+{
+    CommandLine line;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--headless")
+        {
+            line.Headless = true;
+        }
+        else if (argument == "--frames" && hasValue)
+        {
+            line.Frames = ParseCount(argv[++i]);
+            if (!line.Frames)
+            {
+                bw::Log::Error("--frames needs a whole number of frames, not '{0}'", argv[i]);
+                line.Valid = false;
+            }
+        }
+        else if (argument == "--screenshot" && hasValue)
+        {
+            line.Screenshot = std::filesystem::path(argv[++i]);
+        }
+        else
+        {
+            bw::Log::Warning("Ignoring the unknown argument '{0}'", argument);
+        }
+    }
+    return line;
+}
+
+std::filesystem::path AssetsDirectory()
+{
+    if (const char* overridden = std::getenv("BLOCKWISE_ASSETS_DIR"))
+        return overridden;
+    return BLOCKWISE_ASSETS_DIR;
+}
+
+constexpr int DEFAULT_SCREENSHOT_FRAMES = 120;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const CommandLine commandLine = ParseCommandLine(argc, argv);
+    if (!commandLine.Valid)
+        return 2;
+
+    const std::filesystem::path dataDirectory = bw::SdlPlatform::UserDataDirectory();
+    bw::Application::Configure("com.blockwise.game", BLOCKWISE_VERSION, dataDirectory, AssetsDirectory());
+    bw::PreferenceStore preferences(dataDirectory / "preferences.json");
+    bw::SecureStore secure(dataDirectory / "secure.json", dataDirectory / "secure.key");
+
+    std::optional<bw::SdlPlatform> window;
+    if (!commandLine.Headless)
+    {
+        window.emplace();
+        if (!window->HasWindow())
+        {
+            bw::Log::Warning("No window could be opened; running headless instead");
+            window.reset();
+        }
+    }
+
+    bw::HeadlessLoop headless;
+    bw::Engine engine(window ? window->GetClock() : headless.GetClock());
+    engine.SetStores(&preferences, &secure);
+    if (window)
+        window->Attach(engine);
+    bw::Sandbox::Show(engine);
+
+    if (window)
+    {
+        const auto frames = commandLine.Screenshot ? commandLine.Frames.value_or(DEFAULT_SCREENSHOT_FRAMES) : commandLine.Frames;
+        return window->Run(engine, frames, commandLine.Screenshot);
+    }
+    if (commandLine.Screenshot)
+    {
+        bw::Log::Error("A screenshot needs a window; none was written");
+        return 1;
+    }
+    return headless.Run(engine, commandLine.Frames);
+}
