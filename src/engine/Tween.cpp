@@ -95,10 +95,10 @@ public:
     }
 
     bool HasBegun() const { return m_begun; }
-    bool IsCompleted() const { return m_completed; }
     bool IsEnded() const { return m_ended; }
     bool IsActive() const { return !m_killed && !m_completed && !m_ended; }
     bool IsRunnable() const { return IsActive() && !Paused && !Nested; }
+    double Position() const { return m_position; }
     double Played() const { return std::max(0.0, m_position - Delay); }
 
     virtual double CycleDuration() { return Duration; }
@@ -174,13 +174,12 @@ public:
         End();
     }
 
-    // For a target that is gone: no callback may touch it.
+    // For a target that is gone: Fire skips the callbacks, so none touches it.
     void KillSilently()
     {
         if (m_ended)
             return;
         m_killed = true;
-        m_silent = true;
         End();
     }
 
@@ -298,8 +297,7 @@ private:
             return;
         m_ended = true;
         OnEnded();
-        if (!m_silent)
-            Fire(OnKill);
+        Fire(OnKill);
         CompleteTask();
     }
 
@@ -315,7 +313,6 @@ private:
     bool m_completed = false;
     bool m_killed = false;
     bool m_ended = false;
-    bool m_silent = false;
     std::optional<TaskSource<>> m_done;
 };
 
@@ -392,6 +389,8 @@ public:
 
     bool MakeFrom() override
     {
+        if (m_hasStart)
+            return true;
         m_start = m_end;
         m_end = m_property.Get();
         m_hasStart = true;
@@ -503,6 +502,9 @@ public:
 
     bool MakeFrom() override
     {
+        if (m_reversed)
+            return true;
+        m_reversed = true;
         std::swap(m_from, m_to);
         Call(m_from);
         return true;
@@ -530,6 +532,7 @@ private:
     float m_from;
     float m_to;
     Setter m_setter;
+    bool m_reversed = false;
 };
 
 class SequenceCore final : public TweenCore
@@ -640,7 +643,7 @@ private:
             Log::Error("A sequence cannot contain itself");
         else if (child.Nested)
             Log::Error("A tween can be part of one sequence only");
-        else if (child.HasBegun() || child.IsEnded() || child.Played() > 0.0)
+        else if (child.HasBegun() || child.IsEnded() || child.Position() > 0.0)
             Log::Error("A tween that has already started cannot be added to a sequence");
         else
             return true;
@@ -1141,7 +1144,7 @@ void TweenManager::Update()
             continue;
         const float step = core.Unscaled ? unscaled : scaled;
         if (step > 0.0f)
-            core.Advance(step);
+            core.Advance(static_cast<double>(step));
     }
     --m_busy;
     RemoveEnded();

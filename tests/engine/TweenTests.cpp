@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +28,14 @@ constexpr Vec2 TARGET{110.0f, -30.0f};
 Vec2 Anchored(const Node& node)
 {
     return node.Transform().AnchoredPosition();
+}
+
+// Not a number when the component is missing, so that every comparison fails.
+template <class T, class Reader>
+float Read(const Node& node, Reader reader)
+{
+    const T* component = node.GetComponent<T>();
+    return component != nullptr ? reader(*component) : std::numeric_limits<float>::quiet_NaN();
 }
 
 Node& MakeTarget(HeadlessApp& app)
@@ -177,12 +186,15 @@ TEST(Tween, EveryPropertyPassesItsMiddleAndLandsOnItsEnd)
         {"rotation", [](Node& node) { return Tween::Rotate(node, -90.0f, 0.5f); },
             [](Node& node) { return node.Transform().LocalRotation(); }, -90.0f, 0.0f},
         {"group opacity", [](Node& node) { return Tween::Fade(node.AddComponent<CanvasGroup>(), 0.0f, 0.5f); },
-            [](Node& node) { return node.GetComponent<CanvasGroup>()->Alpha; }, 0.0f, 0.0f},
+            [](Node& node) { return Read<CanvasGroup>(node, [](const CanvasGroup& group) { return group.Alpha; }); },
+            0.0f, 0.0f},
         {"graphic opacity", [](Node& node) { return Tween::Fade(node.AddComponent<Image>(), 0.3f, 0.5f); },
-            [](Node& node) { return node.GetComponent<Image>()->Tint.a; }, 0.3f, 0.0f},
+            [](Node& node) { return Read<Image>(node, [](const Image& image) { return image.Tint.a; }); }, 0.3f,
+            0.0f},
         {"graphic colour",
             [](Node& node) { return Tween::ColorTo(node.AddComponent<Image>(), Color{0.2f, 0.4f, 0.6f, 1.0f}, 0.5f); },
-            [](Node& node) { return node.GetComponent<Image>()->Tint.g; }, 0.4f, 0.0f},
+            [](Node& node) { return Read<Image>(node, [](const Image& image) { return image.Tint.g; }); }, 0.4f,
+            0.0f},
     };
     for (const Case& c : cases)
     {
@@ -282,29 +294,38 @@ TEST(Tween, ScaledTweensFollowTheTimeScaleAndUnscaledOnesDoNot)
 
 TEST(Tween, PunchesAndShakesSwingAndSettleExactlyOnTheStartValue)
 {
+    enum class Sides : int
+    {
+        Both = 0,
+        // Without elasticity a punch never swings back past the start.
+        PunchSideOnly = 1,
+        Any = 2,
+    };
     struct Case
     {
         const char* Name;
         std::function<Tween(Node&)> Make;
         std::function<Vec2(const Node&)> Read;
         float Strength;
-        bool SwingsBothWays;
+        Sides Swings;
     };
     const auto scale = [](const Node& node) { return node.Transform().LocalScale(); };
     const auto rotation = [](const Node& node) { return Vec2{node.Transform().LocalRotation(), 0.0f}; };
     const Case cases[] = {
-        {"punch scale", [](Node& node) { return Tween::PunchScale(node, Vec2{0.5f, 0.0f}, 0.4f); }, scale, 0.5f, true},
+        {"punch scale", [](Node& node) { return Tween::PunchScale(node, Vec2{0.5f, 0.0f}, 0.4f); }, scale, 0.5f,
+            Sides::Both},
         {"punch position", [](Node& node) { return Tween::PunchPosition(node, {40.0f, 0.0f}, 0.4f); }, Anchored, 40.0f,
-            true},
+            Sides::Both},
         {"punch rotation", [](Node& node) { return Tween::PunchRotation(node, 30.0f, 0.4f, 6); }, rotation, 30.0f,
-            true},
+            Sides::Both},
         {"inelastic punch", [](Node& node) { return Tween::PunchPosition(node, {40.0f, 0.0f}, 0.4f, 10, 0.0f); },
-            Anchored, 40.0f, false},
+            Anchored, 40.0f, Sides::PunchSideOnly},
         {"shake position", [](Node& node) { return Tween::ShakePosition(node, 0.4f, 25.0f); }, Anchored, 25.0f,
-            false},
+            Sides::Any},
         {"steady shake", [](Node& node) { return Tween::ShakePosition(node, 0.4f, {25.0f, 0.0f}, 10, 90.0f, false); },
-            Anchored, 25.0f, true},
-        {"shake rotation", [](Node& node) { return Tween::ShakeRotation(node, 0.4f, 20.0f); }, rotation, 20.0f, true},
+            Anchored, 25.0f, Sides::Both},
+        {"shake rotation", [](Node& node) { return Tween::ShakeRotation(node, 0.4f, 20.0f); }, rotation, 20.0f,
+            Sides::Both},
     };
     for (const Case& c : cases)
     {
@@ -328,10 +349,14 @@ TEST(Tween, PunchesAndShakesSwingAndSettleExactlyOnTheStartValue)
         }
         EXPECT_GT(farthest, c.Strength * 0.3f) << c.Name;
         EXPECT_LE(farthest, c.Strength * 1.001f) << c.Name;
-        if (c.SwingsBothWays)
+        if (c.Swings == Sides::Both)
+        {
             EXPECT_TRUE(lowest < -0.1f * c.Strength && highest > 0.1f * c.Strength) << c.Name;
-        else if (std::string(c.Name) == "inelastic punch")
+        }
+        if (c.Swings == Sides::PunchSideOnly)
+        {
             EXPECT_GE(lowest, 0.0f) << c.Name;
+        }
 
         app.Step();
         EXPECT_EQ(c.Read(node), start) << c.Name;
@@ -360,6 +385,7 @@ TEST(Tween, KillByTargetEndsOnlyThatNodesTweens)
         Tween timer = Tween::Delay(0.5f);
         app.Step(6);
         const Vec2 before = Anchored(a);
+        const float turnedBefore = a.Transform().LocalRotation();
 
         EXPECT_EQ(Tween::Kill(a, complete), 3);
         EXPECT_FALSE(move.IsActive() || rotate.IsActive() || counter.IsActive());
@@ -367,7 +393,7 @@ TEST(Tween, KillByTargetEndsOnlyThatNodesTweens)
         EXPECT_EQ(kills, 1);
         EXPECT_EQ(completions, complete ? 1 : 0);
         EXPECT_EQ(Anchored(a), complete ? TARGET : before);
-        EXPECT_EQ(a.Transform().LocalRotation(), complete ? 90.0f : rotate.Elapsed() > 0.0f ? a.Transform().LocalRotation() : 0.0f);
+        EXPECT_EQ(a.Transform().LocalRotation(), complete ? 90.0f : turnedBefore);
         EXPECT_EQ(value == 1.0f, complete);
 
         app.Step(30);
@@ -642,13 +668,16 @@ TEST(TweenSequence, LoopsReplayTheTimeline)
     {
         LoopType Type;
         int Count;
+        // A frame where only the first move is playing, the second just rewound to its start.
+        int CheckFrame;
         Vec2 EndPosition;
         float EndScale;
         int Callbacks;
     };
+    constexpr Vec2 LAST{0.0f, 0.0f};
     const Case cases[] = {
-        {LoopType::Yoyo, 2, START, 1.0f, 1},
-        {LoopType::Restart, 3, TARGET, 2.0f, 3},
+        {LoopType::Yoyo, 2, 60, START, 1.0f, 2},
+        {LoopType::Restart, 3, 50, LAST, 2.0f, 6},
     };
     for (const Case& c : cases)
     {
@@ -656,27 +685,28 @@ TEST(TweenSequence, LoopsReplayTheTimeline)
         Node& node = MakeTarget(app);
         int callbacks = 0;
         int completions = 0;
+        // 0.75 s a loop; both moves animate the same value, one after the other.
         TweenSequence sequence = Tween::Sequence()
-                                     .Append(Tween::MoveAnchored(node, TARGET, 0.5f))
-                                     .Append(Tween::Scale(node, 2.0f, 0.25f))
+                                     .AppendCallback([&] { ++callbacks; })
+                                     .Append(Tween::MoveAnchored(node, TARGET, 0.51f).SetEase(Ease::Linear))
+                                     .Append(Tween::MoveAnchored(node, LAST, 0.24f))
+                                     .Join(Tween::Scale(node, 2.0f, 0.24f))
                                      .AppendCallback([&] { ++callbacks; })
                                      .SetLoops(c.Count, c.Type)
                                      .OnComplete([&] { ++completions; });
         const std::string name = c.Type == LoopType::Yoyo ? "yoyo" : "restart";
-        app.Step(60);
-        if (c.Type == LoopType::Yoyo)
-        {
-            // A third of the way back: the scale has played backwards to its start, the move not yet.
-            EXPECT_EQ(node.Transform().LocalScale(), Vec2::One()) << name;
-            EXPECT_EQ(Anchored(node), TARGET) << name;
-        }
-        app.Step(45 * c.Count - 61);
+        app.Step(c.CheckFrame);
+        EXPECT_EQ(node.Transform().LocalScale(), Vec2::One()) << name;
+        EXPECT_GT(Anchored(node).x, START.x) << name;
+        EXPECT_LT(Anchored(node).x, TARGET.x - 1.0f) << name;
+
+        app.Step(45 * c.Count - c.CheckFrame - 1);
         EXPECT_TRUE(sequence.IsActive()) << name;
         app.Step();
         EXPECT_FALSE(sequence.IsActive()) << name;
         EXPECT_EQ(Anchored(node), c.EndPosition) << name;
         EXPECT_EQ(node.Transform().LocalScale(), (Vec2{c.EndScale, c.EndScale})) << name;
-        EXPECT_EQ(callbacks, c.Callbacks) << name;
+        EXPECT_EQ(callbacks, c.Callbacks) << "forward passes run the callbacks at both ends, " << name;
         EXPECT_EQ(completions, 1) << name;
     }
 }
@@ -714,6 +744,11 @@ TEST(TweenSequence, DrivesItsTweensAndRefusesChangesOnceStarted)
     EXPECT_EQ(kills, 1) << "killing a sequence ends what it holds";
     killed.Kill(true);
     EXPECT_EQ(Anchored(node), START) << "completing a sequence completes its tweens";
+
+    int calls = 0;
+    Tween::Sequence().AppendCallback([&] { ++calls; });
+    app.Step(2);
+    EXPECT_EQ(calls, 1) << "an empty timeline still runs its callbacks";
 }
 
 } // namespace

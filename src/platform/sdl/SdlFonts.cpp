@@ -4,8 +4,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace bw {

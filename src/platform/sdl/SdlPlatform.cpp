@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -23,8 +24,9 @@ namespace {
 
 constexpr int DEFAULT_SCREENSHOT_FRAMES = 120;
 constexpr int FALLBACK_FRAME_RATE = 60;
-// A frame this short cannot have waited for a vertical blank, so vsync is not really working.
-constexpr double SHORTEST_VSYNC_FRAME = 0.001;
+// With vsync the loop still sleeps, but only to this much above the refresh rate: enough to stop a vsync that
+// does not really wait from spinning, without ever sleeping across the next blank.
+constexpr double VSYNC_HEADROOM = 1.25;
 
 class SdlApplicationHost final : public ApplicationHost
 {
@@ -84,6 +86,8 @@ SdlPlatform::SdlPlatform(SdlOptions options) : m_options(std::move(options))
         return;
     }
     m_sdlReady = true;
+    if (!HasDisplay())
+        return;
     if (!OpenWindow())
         return;
     m_fonts = std::make_unique<SdlFonts>();
@@ -105,6 +109,19 @@ SdlPlatform::~SdlPlatform()
     m_window.reset();
     if (m_sdlReady)
         SDL_Quit();
+}
+
+bool SdlPlatform::HasDisplay()
+{
+    // SDL falls back on drivers that show nothing; a window there is only wanted when asked for by name.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const bool invisible = driver == "offscreen" || driver == "dummy";
+    if (invisible && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr)
+    {
+        Log::Warning("No display could be opened (only the '{0}' video driver answered); there is no window", driver);
+        return false;
+    }
+    return true;
 }
 
 bool SdlPlatform::OpenWindow()
@@ -138,6 +155,9 @@ void SdlPlatform::CreateRenderer()
     if (SDL_GetRendererInfo(m_renderer.get(), &info) == 0)
     {
         m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(std::max(SDL_GetWindowDisplayIndex(m_window.get()), 0), &mode) == 0)
+            m_refreshRate = mode.refresh_rate;
         Log::Info("Rendering with {0}{1}", info.name, m_vsync ? ", vsync on" : "");
     }
 }
@@ -282,11 +302,9 @@ Vec2 SdlPlatform::ToScreen(int x, int y) const
 
 void SdlPlatform::WaitForNextFrame(double frameStart) const
 {
-    const double elapsed = m_clock.Now() - frameStart;
-    if (m_vsync && elapsed > SHORTEST_VSYNC_FRAME)
-        return;
-    const int rate = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : FALLBACK_FRAME_RATE;
-    const double remaining = 1.0 / rate - elapsed;
+    const int target = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : FALLBACK_FRAME_RATE;
+    const double rate = m_vsync ? std::max(target, m_refreshRate) * VSYNC_HEADROOM : target;
+    const double remaining = 1.0 / rate - (m_clock.Now() - frameStart);
     if (remaining > 0.0)
         std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
 }

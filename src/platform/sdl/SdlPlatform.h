@@ -59,6 +59,7 @@ private:
         void operator()(SDL_Renderer* renderer) const;
     };
 
+    static bool HasDisplay();
     bool OpenWindow();
     void CreateRenderer();
     // False once the window was asked to close.
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<SDL_Window, WindowDeleter> m_window;
     std::unique_ptr<SDL_Renderer, WindowDeleter> m_renderer;
     bool m_vsync = false;
+    int m_refreshRate = 0;
     std::unique_ptr<SdlFonts> m_fonts;
     std::unique_ptr<SdlRenderer> m_drawer;
     std::unique_ptr<SdlAudioOutput> m_audio;
