@@ -1,3 +1,5 @@
+#include "app/GameScenes.h"
+#include "app/GameLauncher.h"
 #include "app/Sandbox.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -6,6 +8,10 @@
 #include "engine/SecureStore.h"
 #include "platform/headless/HeadlessLoop.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "publisher/VormelApp.h"
+#include "publisher/VormelStandIn.h"
+#include "services/ConfigLoader.h"
+#include "services/GameConfig.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -18,6 +24,8 @@ namespace {
 struct CommandLine
 {
     bool Headless = false;
+    bool Sandbox = false;
+    std::optional<std::filesystem::path> RemoteConfig;
     std::optional<int> Frames;
     std::optional<std::filesystem::path> Screenshot;
     bool Valid = true;
@@ -56,6 +64,14 @@ CommandLine ParseCommandLine(int argc, char** argv)
         {
             line.Screenshot = std::filesystem::path(argv[++i]);
         }
+        else if (argument == "--remote-config" && hasValue)
+        {
+            line.RemoteConfig = std::filesystem::path(argv[++i]);
+        }
+        else if (argument == "--sandbox")
+        {
+            line.Sandbox = true;
+        }
         else
         {
             bw::Log::Warning("Ignoring the unknown argument '{0}'", argument);
@@ -86,6 +102,18 @@ int main(int argc, char** argv)
     bw::PreferenceStore preferences(dataDirectory / "preferences.json");
     bw::SecureStore secure(dataDirectory / "secure.json", dataDirectory / "secure.key");
 
+    // The start-up hook: the publisher SDK starts initialising before anything else.
+    bw::VormelStandIn::Configure({dataDirectory, bw::VormelStandIn::RemoteConfigFileFrom(commandLine.RemoteConfig),
+        bw::VormelStandIn::DEFAULT_INITIALIZATION_SECONDS});
+    bw::VormelApp::init();
+
+    std::unique_ptr<bw::GameConfig> config = bw::ConfigLoader::Load(bw::Application::AssetsPath());
+    if (!config)
+    {
+        bw::Log::Error("The game cannot start without its configuration (see the errors above)");
+        return 1;
+    }
+
     std::optional<bw::SdlPlatform> window;
     if (!commandLine.Headless)
     {
@@ -102,7 +130,15 @@ int main(int argc, char** argv)
     engine.SetStores(&preferences, &secure);
     if (window)
         window->Attach(engine);
-    bw::Sandbox::Show(engine);
+    if (commandLine.Sandbox)
+    {
+        bw::Sandbox::Show(engine);
+    }
+    else
+    {
+        bw::GameScenes::Register(engine, *config);
+        engine.Scenes().Load(bw::GameLauncher::LOADING_SCENE);
+    }
 
     if (window)
     {

@@ -48,6 +48,7 @@ Engine::~Engine()
     m_tweens->KillAll();
     m_scenes.UnloadAll();
     m_destroyQueue.clear();
+    Time::Reset(nullptr);
     s_current = m_previous;
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <vector>
+
+namespace bw {
+
+// The scoring table of the quest mode.
+struct QuestModeScoreConfig
+{
+    // Entry k - 1 scores a clear of k lines; the last entry serves for any larger count.
+    std::vector<int> scoreForLine;
+    int turnDeltaToCombo = 3;
+
+    bool operator==(const QuestModeScoreConfig&) const = default;
+};
+
+void from_json(const nlohmann::json& json, QuestModeScoreConfig& config);
+
+} // namespace bw

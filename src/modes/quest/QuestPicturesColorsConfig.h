@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Math.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <vector>
+
+namespace bw {
+
+// The palette of the quest pictures: tiles name their colour by ID.
+class QuestPicturesColorsConfig
+{
+public:
+    struct IDColor
+    {
+        int id = 0;
+        Color color;
+    };
+
+    // Read from {"m_colors": [{"id": 1, "color": {"r": 1, "g": 0.5, "b": 0, "a": 1}}, ...]}.
+    friend void from_json(const nlohmann::json& json, QuestPicturesColorsConfig& config);
+
+private:
+    std::vector<IDColor> m_colors;
+};
+
+void from_json(const nlohmann::json& json, QuestPicturesColorsConfig::IDColor& entry);
+
+} // namespace bw
