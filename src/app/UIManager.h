@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace bw {
@@ -47,7 +48,7 @@ public:
     template <class T>
     void HidePanel()
     {
-        if (UIPanel* panel = FindPanel([](UIPanel& candidate) { return dynamic_cast<T*>(&candidate) != nullptr; }))
+        if (UIPanel* panel = FindPanel([](UIPanel& candidate) { return IsA<T>(candidate); }))
             StartHide(*panel);
     }
     template <class T1, class T2>
@@ -56,7 +57,7 @@ public:
     template <class T>
     bool HasPanel() const
     {
-        return FindPanel([](UIPanel& candidate) { return dynamic_cast<T*>(&candidate) != nullptr; }) != nullptr;
+        return FindPanel([](UIPanel& candidate) { return IsA<T>(candidate); }) != nullptr;
     }
     template <class T>
     void ShowPopup(std::shared_ptr<UIPanelData> data, ShowCallback onShow = {})
@@ -110,6 +111,14 @@ private:
         std::shared_ptr<UIPanelData> PanelData;
     };
 
+    template <class T>
+    static bool IsA(UIPanel& panel)
+    {
+        if constexpr (std::is_base_of_v<T, UIPanel>)
+            return true;
+        else
+            return dynamic_cast<T*>(&panel) != nullptr;
+    }
     template <class Predicate>
     UIPanel* FindPanel(Predicate matches) const
     {
