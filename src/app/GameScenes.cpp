@@ -19,6 +19,7 @@ namespace {
 
 constexpr Vec2 BAR_SIZE = {760, 56};
 constexpr float BAR_PADDING = 8.0f;
+constexpr int LOADING_SORTING_ORDER = 100;
 
 Node& MakeTitle(Node& camera)
 {
@@ -53,6 +54,8 @@ ProgressBarLoadingView& MakeProgressBar(Node& camera)
 
 void BuildLoadingScene(Scene& scene, GameConfig& config)
 {
+    // The loading screen stays over the game scene that loads underneath it.
+    Engine::Current().Scenes().SetSortingOrder(scene, LOADING_SORTING_ORDER);
     Node& camera = scene.Root().CreateChild("Camera");
     camera.Transform().Stretch();
     UiBuilder::Background(camera);

@@ -75,8 +75,19 @@ Scene& SceneManager::Create(std::string name)
 {
     if (Find(name) != nullptr)
         Log::Warning("The scene '{0}' is loaded twice", name);
-    m_loaded.push_back(std::make_unique<Scene>(std::move(name)));
-    return *m_loaded.back();
+    auto scene = std::make_unique<Scene>(std::move(name));
+    Scene& created = *scene;
+    // After every scene of the same order, before any of a higher one.
+    auto position = std::find_if(m_loaded.begin(), m_loaded.end(), [](const auto& loaded) { return loaded->m_sortingOrder > 0; });
+    m_loaded.insert(position, std::move(scene));
+    return created;
+}
+
+void SceneManager::SetSortingOrder(Scene& scene, int order)
+{
+    scene.m_sortingOrder = order;
+    std::stable_sort(m_loaded.begin(), m_loaded.end(),
+        [](const auto& a, const auto& b) { return a->m_sortingOrder < b->m_sortingOrder; });
 }
 
 Scene* SceneManager::Find(std::string_view name) const

@@ -19,16 +19,21 @@ public:
     ~Scene();
 
     const std::string& Name() const { return m_name; }
+    // Scenes with a higher order are drawn over (and hit before) those with a lower one; equal orders keep
+    // their load order. Set through SceneManager::SetSortingOrder.
+    int SortingOrder() const { return m_sortingOrder; }
     Node& Root() { return *m_root; }
     const Node& Root() const { return *m_root; }
 
 private:
+    friend class SceneManager;
     std::string m_name;
     std::unique_ptr<Node> m_root;
+    int m_sortingOrder = 0;
 };
 
 // Scenes are built by code registered under their names. Loading is additive: several scenes are up at once,
-// drawn and hit-tested in load order (the persistent scene first).
+// drawn and hit-tested by sorting order, then in load order (the persistent scene first).
 class SceneManager
 {
 public:
@@ -50,6 +55,8 @@ public:
     Task<> UnloadAsync(std::string name);
     // An empty scene, for tests and code-built screens.
     Scene& Create(std::string name);
+
+    void SetSortingOrder(Scene& scene, int order);
 
     Scene* Find(std::string_view name) const;
     bool IsLoaded(std::string_view name) const { return Find(name) != nullptr; }

@@ -1,8 +1,10 @@
+#include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "platform/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,25 @@ TEST(Scenes, AdditiveLoadsUnloadsAndSurvivors)
     LogCapture capture;
     EXPECT_EQ(scenes.Load("NoSuchScene"), nullptr);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "NoSuchScene"));
+}
+
+TEST(Scenes, AHigherSortingOrderDrawsAndHitsOverScenesLoadedLater)
+{
+    HeadlessApp app;
+    SceneManager& scenes = app.GetEngine().Scenes();
+    const auto addTarget = [](Scene& scene) -> Node& {
+        Node& node = scene.Root().CreateChild(scene.Name());
+        node.Transform().Stretch();
+        node.AddComponent<Image>();
+        return node;
+    };
+    Scene& overlay = scenes.Create("Overlay");
+    scenes.SetSortingOrder(overlay, 10);
+    Node& overlayTarget = addTarget(overlay);
+    addTarget(scenes.Create("LoadedAfter"));
+
+    EXPECT_EQ(app.GetEngine().Events().RaycastTop(Screen::WorldToScreen({540, 960})), &overlayTarget);
+    EXPECT_EQ(&scenes.LoadedAt(scenes.LoadedCount() - 1), &overlay);
 }
 
 } // namespace
