@@ -11,6 +11,9 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "publisher/Vormel.h"
+#include "app/DeviceChange.h"
+#include "services/EffectTemplates.h"
+#include "services/EffectsManager.h"
 #include "services/GameConfig.h"
 
 namespace bw {
@@ -82,6 +85,9 @@ void BuildGameScene(Scene& scene)
     popupRoot.Transform().Stretch();
     canvas.AddComponent<UIManager>(panelRoot, popupRoot, fade);
     scene.Root().CreateChild("GameLauncher").AddComponent<GameLauncher>();
+    scene.Root().CreateChild("DeviceChange").AddComponent<DeviceChange>();
+    // Last, so that it goes first on teardown: effects still in use are then destroyed through the pool.
+    scene.Root().CreateChild("EffectsManager").AddComponent<EffectsManager>();
 }
 
 } // namespace
@@ -93,6 +99,7 @@ void GameScenes::Register(Engine& engine, GameConfig& config)
     scenes.Register(ProgressBarLoadingView::GAME_SCENE, BuildGameScene);
     scenes.Register(GameLauncher::RELAUNCH_SCENE, [](Scene&) {});
     engine.Templates().Register(std::string(UIManager::PANELS_PATH) + "FadePanel", FadePanel::Build);
+    EffectTemplates::Register(engine.Templates());
 }
 
 } // namespace bw

@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Observable.h"
 #include "engine/Task.h"
+#include "services/IEffectParent.h"
 
 #include <memory>
 #include <stdexcept>
@@ -14,11 +15,12 @@ class Node;
 
 // The base of every screen and popup. A panel is built from its template when it is shown and destroyed when
 // it is hidden; its root object is active while it is on screen.
-class UIPanel : public Component
+class UIPanel : public Component, public IEffectParent
 {
 public:
     // Callbacks run when the panel hides.
     Event<> EventHide;
+    Event<>& HideEvent() override { return EventHide; }
 
     // Activates the root and reports the panel to analytics.
     virtual void Show(const std::shared_ptr<UIPanelData>& data);
