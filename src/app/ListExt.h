@@ -17,7 +17,7 @@ public:
     template <class T>
     static void Shuffle(std::vector<T>& list, int seed)
     {
-        RandomGenerator generator(seed != 0 ? static_cast<std::uint64_t>(seed) : ClockSeed());
+        RandomStream generator(seed != 0 ? static_cast<std::uint64_t>(seed) : ClockSeed());
         for (std::size_t k = list.size(); k >= 2; --k)
         {
             const auto j = static_cast<std::size_t>(generator.Range(0, static_cast<int>(k)));

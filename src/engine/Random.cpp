@@ -2,7 +2,7 @@
 
 namespace bw {
 
-int RandomGenerator::Range(int min, int max)
+int RandomStream::Range(int min, int max)
 {
     if (max <= min)
         return min;
@@ -15,24 +15,24 @@ int RandomGenerator::Range(int min, int max)
     return static_cast<int>(min + static_cast<std::int64_t>(draw % span));
 }
 
-float RandomGenerator::Range(float min, float max)
+float RandomStream::Range(float min, float max)
 {
     return min + (max - min) * Value();
 }
 
-float RandomGenerator::Value()
+float RandomStream::Value()
 {
     return static_cast<float>(static_cast<double>(m_engine() >> 11) / static_cast<double>((1ull << 53) - 1));
 }
 
-double RandomGenerator::NextDouble()
+double RandomStream::NextDouble()
 {
     return static_cast<double>(m_engine() >> 11) / static_cast<double>(1ull << 53);
 }
 
-RandomGenerator& Random::Global()
+RandomStream& Random::Global()
 {
-    static RandomGenerator generator(std::random_device{}());
+    static RandomStream generator(std::random_device{}());
     return generator;
 }
 

@@ -8,10 +8,10 @@ namespace bw {
 
 // A seedable uniform generator with the draws game code uses. Integer ranges are [min, max): the upper bound
 // is excluded; an empty range gives min.
-class RandomGenerator
+class RandomStream
 {
 public:
-    explicit RandomGenerator(std::uint64_t seed = 5489u) : m_engine(seed) {}
+    explicit RandomStream(std::uint64_t seed = 5489u) : m_engine(seed) {}
 
     void Seed(std::uint64_t seed) { m_engine.seed(seed); }
     int Range(int min, int max);
@@ -34,7 +34,7 @@ public:
     static float Range(float min, float max) { return Global().Range(min, max); }
     static float Value() { return Global().Value(); }
     static void InitState(std::uint64_t seed) { Global().Seed(seed); }
-    static RandomGenerator& Global();
+    static RandomStream& Global();
 };
 
 } // namespace bw

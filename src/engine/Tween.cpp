@@ -46,9 +46,9 @@ T Interpolate(const T& from, const T& to, float progress)
 }
 
 // Shakes draw from a generator of their own: they must not shift the game's random draws, and stay repeatable.
-RandomGenerator& ShakeRandom()
+RandomStream& ShakeRandom()
 {
-    static RandomGenerator generator(SHAKE_SEED);
+    static RandomStream generator(SHAKE_SEED);
     return generator;
 }
 
@@ -759,7 +759,7 @@ std::shared_ptr<TweenCore> Targeted(std::shared_ptr<TweenCore> core, const Node&
 
 std::vector<Vec2> PositionShakeOffsets(Vec2 strength, int vibrato, float randomness, bool fadeOut)
 {
-    RandomGenerator& random = ShakeRandom();
+    RandomStream& random = ShakeRandom();
     const int swings = std::max(vibrato, 1);
     const float spread = std::clamp(randomness, 0.0f, 180.0f);
     // At rest, then each swing, then at rest again.
@@ -778,7 +778,7 @@ std::vector<Vec2> PositionShakeOffsets(Vec2 strength, int vibrato, float randomn
 
 std::vector<float> RotationShakeOffsets(float degrees, int vibrato, float randomness, bool fadeOut)
 {
-    RandomGenerator& random = ShakeRandom();
+    RandomStream& random = ShakeRandom();
     const int swings = std::max(vibrato, 1);
     const float spread = std::clamp(randomness, 0.0f, 180.0f) / 180.0f;
     std::vector<float> offsets(static_cast<std::size_t>(swings) + 2);

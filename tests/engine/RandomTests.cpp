@@ -9,7 +9,7 @@ namespace {
 
 TEST(Random, IntegerDrawsCoverTheHalfOpenRangeUniformly)
 {
-    RandomGenerator generator(42);
+    RandomStream generator(42);
     std::array<int, 5> counts{};
     for (int i = 0; i < 50000; ++i)
     {
@@ -24,7 +24,7 @@ TEST(Random, IntegerDrawsCoverTheHalfOpenRangeUniformly)
 
 TEST(Random, EdgeRangesSeedsAndFloats)
 {
-    RandomGenerator generator(7);
+    RandomStream generator(7);
     EXPECT_EQ(generator.Range(4, 4), 4) << "an empty range gives its lower bound";
     EXPECT_EQ(generator.Range(4, 2), 4);
     EXPECT_EQ(generator.Range(0, 1), 0);
@@ -37,8 +37,8 @@ TEST(Random, EdgeRangesSeedsAndFloats)
         ASSERT_GE(unit, 0.0);
         ASSERT_LT(unit, 1.0);
     }
-    RandomGenerator a(123);
-    RandomGenerator b(123);
+    RandomStream a(123);
+    RandomStream b(123);
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(a.Range(0, 1000000), b.Range(0, 1000000)) << "the same seed gives the same sequence";
     Random::InitState(99);
