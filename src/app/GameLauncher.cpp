@@ -6,14 +6,24 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "menu/MainPanelData.h"
 #include "modes/classic/EndlessModePanelData.h"
 #include "publisher/Vormel.h"
+#include "services/EffectsManager.h"
 #include "services/GameConfig.h"
+#include "services/RemoteSwitch.h"
+#include "services/sound/SoundManager.h"
+
+#include <stdexcept>
 
 namespace bw {
 
 GameLauncher* GameLauncher::_instance = nullptr;
 bool GameLauncher::s_firstLaunch = true;
+std::unique_ptr<UserData> GameLauncher::s_userData = std::make_unique<bw::UserData>();
+SaveData GameLauncher::s_endlessModeSaveData{ENDLESS_MODE_SAVE_KEY};
+SaveData GameLauncher::s_questModeSaveData{QUEST_MODE_SAVE_KEY};
+SaveData GameLauncher::s_dailyPictureModeSaveData{DAILY_PICTURE_MODE_SAVE_KEY};
 
 namespace {
 
@@ -22,9 +32,16 @@ Routine UnloadLoadingScene()
     co_await Engine::Current().Scenes().UnloadAsync(GameLauncher::LOADING_SCENE);
 }
 
-void ShowFirstPanel()
+// A returning user whose menu is unlocked lands on the main menu; everyone else in a classic game.
+void ShowFirstPanel(bool isMenuUnlocked)
 {
-    // A returning user whose menu is unlocked lands on the main menu; that choice arrives with the user record.
+    if (isMenuUnlocked)
+    {
+        auto data = std::make_shared<MainPanelData>();
+        data->TrackEventName = GameLauncher::FIRST_PANEL_EVENT;
+        UIManager::I().ShowPanel("MainPanel", std::move(data));
+        return;
+    }
     auto data = std::make_shared<EndlessModePanelData>();
     data->SizeX = 8;
     data->SizeY = 8;
@@ -49,18 +66,31 @@ void GameLauncher::OnDestroy()
 
 void GameLauncher::Launch()
 {
-    ServiceLocator::I().Resolve<GameConfig>().Initialize();
-    // Still to come with their own subsystems: loading the user record and the three mode save records,
-    // and registering the effects pool.
+    GameConfig& gameConfig = ServiceLocator::I().Resolve<GameConfig>();
+    gameConfig.Initialize();
+    s_userData = bw::UserData::Load(gameConfig);
+    s_endlessModeSaveData = SaveData::Load(ENDLESS_MODE_SAVE_KEY);
+    s_questModeSaveData = SaveData::Load(QUEST_MODE_SAVE_KEY);
+    s_dailyPictureModeSaveData = SaveData::Load(DAILY_PICTURE_MODE_SAVE_KEY);
+    if (auto* effects = Engine::Current().Scenes().FindComponent<EffectsManager>())
+        effects->Initialize();
     if (s_firstLaunch)
     {
         s_firstLaunch = false;
         Vormel::trackApplicationLoaded();
     }
-    ShowFirstPanel();
-    // The music starts here once the sound manager exists.
+    ShowFirstPanel(s_userData->IsMenuUnlocked);
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->InitializeMusic(IsRemoteSwitchOn(Vormel::gameConfig().musicEnabledByDefault));
     if (_instance != nullptr)
         _instance->StartRoutine(UnloadLoadingScene());
+}
+
+void GameLauncher::SetUserData(std::unique_ptr<bw::UserData> userData)
+{
+    if (userData == nullptr)
+        throw std::invalid_argument("GameLauncher::SetUserData needs a record");
+    s_userData = std::move(userData);
 }
 
 void GameLauncher::RelaunchGame()

@@ -14,6 +14,8 @@
 #include "app/DeviceChange.h"
 #include "services/EffectTemplates.h"
 #include "services/EffectsManager.h"
+#include "services/sound/SoundManager.h"
+#include "services/sound/SoundsConfigReader.h"
 #include "services/GameConfig.h"
 
 namespace bw {
@@ -86,6 +88,7 @@ void BuildGameScene(Scene& scene)
     canvas.AddComponent<UIManager>(panelRoot, popupRoot, fade);
     scene.Root().CreateChild("GameLauncher").AddComponent<GameLauncher>();
     scene.Root().CreateChild("DeviceChange").AddComponent<DeviceChange>();
+    SoundManager::CreateIn(scene.Root(), SoundsConfigReader::LoadAsset());
     // Last, so that it goes first on teardown: effects still in use are then destroyed through the pool.
     scene.Root().CreateChild("EffectsManager").AddComponent<EffectsManager>();
 }

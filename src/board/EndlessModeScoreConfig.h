@@ -11,7 +11,9 @@ struct EndlessModeScoreConfig
 {
     // Entry k - 1 scores a clear of k lines; the last entry serves for any larger count.
     std::vector<int> scoreForLine;
+    // A combo ends on a drop without a clear this many turns after the last clear.
     int turnDeltaToCombo = 3;
+    // The first turn at which emptying the field pays cleanFieldBonus.
     int minTurnToCleanFieldBonus = 10;
     int cleanFieldBonus = 300;
 

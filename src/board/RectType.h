@@ -1,6 +1,12 @@
 #pragma once
 
+#include <fmt/format.h>
+
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace bw {
 
@@ -26,4 +32,64 @@ enum class RectType : std::int32_t
     DailyPictureItem = 301,
 };
 
+// Wherever a cell kind is stored as an integer, this means no item.
+inline constexpr int NO_RECT_TYPE = -1;
+
+inline constexpr std::array<std::pair<RectType, std::string_view>, 17> RECT_TYPE_NAMES = {{
+    {RectType::OrdinaryBlue, "OrdinaryBlue"},
+    {RectType::OrdinaryCyan, "OrdinaryCyan"},
+    {RectType::OrdinaryGreen, "OrdinaryGreen"},
+    {RectType::OrdinaryOrange, "OrdinaryOrange"},
+    {RectType::OrdinaryPurple, "OrdinaryPurple"},
+    {RectType::OrdinaryRed, "OrdinaryRed"},
+    {RectType::OrdinaryYellow, "OrdinaryYellow"},
+    {RectType::GemBlue, "GemBlue"},
+    {RectType::GemGreen, "GemGreen"},
+    {RectType::GemOrange, "GemOrange"},
+    {RectType::GemPurple, "GemPurple"},
+    {RectType::GemRed, "GemRed"},
+    {RectType::GemYellow, "GemYellow"},
+    {RectType::GemQuestSpecific, "GemQuestSpecific"},
+    {RectType::FieldCoin, "FieldCoin"},
+    {RectType::CollectInEventItem, "CollectInEventItem"},
+    {RectType::DailyPictureItem, "DailyPictureItem"},
+}};
+
+// The member name ("GemRed"), or an empty text for a number that names no member.
+constexpr std::string_view RectTypeName(RectType type)
+{
+    for (const auto& [member, name] : RECT_TYPE_NAMES)
+        if (member == type)
+            return name;
+    return {};
+}
+
+constexpr std::optional<RectType> RectTypeFromName(std::string_view name)
+{
+    for (const auto& [member, memberName] : RECT_TYPE_NAMES)
+        if (memberName == name)
+            return member;
+    return std::nullopt;
+}
+
+// Whether a stored number names a member of the enumeration.
+constexpr bool IsDefinedRectType(int value)
+{
+    return !RectTypeName(static_cast<RectType>(value)).empty();
+}
+
 } // namespace bw
+
+// Log lines name a kind as its member name, or as its number when it names no member.
+template <>
+struct fmt::formatter<bw::RectType> : fmt::formatter<std::string_view>
+{
+    template <class FormatContext>
+    auto format(bw::RectType type, FormatContext& context) const
+    {
+        const std::string_view name = bw::RectTypeName(type);
+        if (!name.empty())
+            return fmt::formatter<std::string_view>::format(name, context);
+        return fmt::format_to(context.out(), "{0}", static_cast<std::int32_t>(type));
+    }
+};

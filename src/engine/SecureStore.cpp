@@ -273,6 +273,14 @@ void SecureStore::SetString(std::string_view key, std::string_view value)
     Set(key, std::string(value));
 }
 
+std::optional<std::string> SecureStore::RejectedEntry(std::string_view key) const
+{
+    const auto rejected = m_rejected.find(key);
+    if (rejected == m_rejected.end())
+        return std::nullopt;
+    return rejected->second;
+}
+
 bool SecureStore::HasKey(std::string_view key) const
 {
     return m_values.find(key) != m_values.end();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,6 +49,9 @@ public:
     // Entries that failed their MAC are invisible here, and are kept by DeleteKey and DeleteAll: only a new
     // value for that key replaces them.
     bool HasKey(std::string_view key) const;
+    // The stored entry of a key whose MAC did not match, as raw JSON text, so that callers can keep it aside
+    // before they overwrite the key; none when the key is valid or absent.
+    std::optional<std::string> RejectedEntry(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

@@ -1,5 +1,6 @@
 #include "modes/quest/QuestLevelConfig.h"
 
+#include "engine/Log.h"
 #include "services/ConfigJson.h"
 
 #include <cmath>
@@ -11,6 +12,15 @@ namespace bw {
 namespace {
 
 constexpr int UNCHANGED_PERCENT = 100;
+
+// A negative percentage would turn every goal into one that is met before the first move.
+int ValidPercent(int percent)
+{
+    if (percent >= 0)
+        return percent;
+    Log::Error("Quest goal multiplier {0} is negative, the authored goals stay", percent);
+    return UNCHANGED_PERCENT;
+}
 
 // Scaled in single precision and rounded half to even, so that authored goals land on the same numbers on every
 // device. The product is formed in 64 bits and the result clamped, so extreme remote percentages cannot overflow.
@@ -36,13 +46,14 @@ void QuestLevelConfig::SetMultipliers(int scoreMultiplier, int gemsMultiplier)
     const QuestLevelData& data = Data();
     if (data.LevelType == QuestLevelType::Score)
     {
-        m_targetScore = ScaleGoal(data.TargetScore, scoreMultiplier);
+        m_targetScore = ScaleGoal(data.TargetScore, ValidPercent(scoreMultiplier));
     }
     else if (data.LevelType == QuestLevelType::Gems && !m_gems)
     {
+        const int percent = ValidPercent(gemsMultiplier);
         m_gems = data.Gems;
         for (QuestLevelData::GemCount& gemCount : *m_gems)
-            gemCount.count = ScaleGoal(gemCount.count, gemsMultiplier);
+            gemCount.count = ScaleGoal(gemCount.count, percent);
     }
 }
 

@@ -5,11 +5,13 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace bw {
 
-// One quest level as a configuration asset, with its goals scaled by the remote multipliers.
+// One quest level as a configuration asset, with its goals scaled by the remote multipliers. Every consumer of the
+// goals reads TargetScore and Gems here, never the authored values inside Data.
 class QuestLevelConfig
 {
 public:
@@ -23,6 +25,7 @@ public:
     const std::optional<std::vector<QuestLevelData::GemCount>>& Gems() const { return m_gems; }
 
     // Multipliers are percentages (100 keeps the authored goals). Gem goals are scaled once: a later call keeps them.
+    // A negative percentage is logged and keeps the authored goals.
     void SetMultipliers(int scoreMultiplier, int gemsMultiplier);
 
     // Read from {"m_data": {...}}.

@@ -4,11 +4,6 @@
 
 namespace bw {
 
-void from_json(const nlohmann::json& json, QuestLevelData::PredefinedFigure& figure)
-{
-    ReadField(json, "id", figure.id);
-}
-
 void from_json(const nlohmann::json& json, QuestLevelData::GemCount& gemCount)
 {
     ReadField(json, "gem", gemCount.gem);

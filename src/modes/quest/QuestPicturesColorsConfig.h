@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace bw {
@@ -17,6 +18,11 @@ public:
         int id = 0;
         Color color;
     };
+
+    // Where two entries share an ID the first one counts; none when no entry has the ID.
+    std::optional<Color> GetColor(int id) const;
+    // The ID of the first entry with the same 8-bit red, green and blue; alpha is ignored.
+    std::optional<int> GetID(const Color& color) const;
 
     // Read from {"m_colors": [{"id": 1, "color": {"r": 1, "g": 0.5, "b": 0, "a": 1}}, ...]}.
     friend void from_json(const nlohmann::json& json, QuestPicturesColorsConfig& config);
