@@ -72,12 +72,6 @@ constexpr std::optional<RectType> RectTypeFromName(std::string_view name)
     return std::nullopt;
 }
 
-// Whether a stored number names a member of the enumeration.
-constexpr bool IsDefinedRectType(int value)
-{
-    return !RectTypeName(static_cast<RectType>(value)).empty();
-}
-
 } // namespace bw
 
 // Log lines name a kind as its member name, or as its number when it names no member.
