@@ -14,6 +14,8 @@
 #include "app/DeviceChange.h"
 #include "services/EffectTemplates.h"
 #include "services/EffectsManager.h"
+#include "services/ServiceTemplates.h"
+#include "services/VibrationsManager.h"
 #include "services/sound/SoundManager.h"
 #include "services/sound/SoundsConfigReader.h"
 #include "services/GameConfig.h"
@@ -89,6 +91,7 @@ void BuildGameScene(Scene& scene)
     scene.Root().CreateChild("GameLauncher").AddComponent<GameLauncher>();
     scene.Root().CreateChild("DeviceChange").AddComponent<DeviceChange>();
     SoundManager::CreateIn(scene.Root(), SoundsConfigReader::LoadAsset());
+    scene.Root().CreateChild("VibrationsManager").AddComponent<VibrationsManager>();
     // Last, so that it goes first on teardown: effects still in use are then destroyed through the pool.
     scene.Root().CreateChild("EffectsManager").AddComponent<EffectsManager>();
 }
@@ -103,6 +106,7 @@ void GameScenes::Register(Engine& engine, GameConfig& config)
     scenes.Register(GameLauncher::RELAUNCH_SCENE, [](Scene&) {});
     engine.Templates().Register(std::string(UIManager::PANELS_PATH) + "FadePanel", FadePanel::Build);
     EffectTemplates::Register(engine.Templates());
+    ServiceTemplates::Register(engine);
 }
 
 } // namespace bw

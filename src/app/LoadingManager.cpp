@@ -5,6 +5,7 @@
 #include "app/ServiceLocator.h"
 #include "engine/Node.h"
 #include "services/GameConfig.h"
+#include "services/LocalizationManager.h"
 
 namespace bw {
 
@@ -18,8 +19,10 @@ void LoadingManager::Start()
 {
     // The engine's input event system is not part of any scene, so it survives every unload by itself.
     // The first use of the registry finds and initialises it; the configuration must be there.
-    ServiceLocator::I().Resolve<GameConfig>();
-    // The localisation manager is created and bound here once localisation exists.
+    ServiceLocator& registry = ServiceLocator::I();
+    GameConfig& config = registry.Resolve<GameConfig>();
+    // On the registry's node, which survives the loading scene, so the binding never outlives the manager.
+    registry.Bind(registry.GetNode().AddComponent<LocalizationManager>(config));
     StartRoutine(Loading());
 }
 

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -17,19 +18,28 @@ namespace bw {
 class FiguresConfig
 {
 public:
+    // The one-cell shape that a revive deals twice.
+    static constexpr int REVIVE_FIGURE_ID = 5;
+
     FiguresConfig();
 
     std::vector<FigureConfig> figuresList;
 
-    // None for an identifier that is not in the catalogue. The lookup table is built on the first call.
+    // None for an identifier that is not in the catalogue. The lookup table is built on the first call; a repeated
+    // identifier fails then (JsonReadError).
     const FigureConfig* GetByID(int id) const;
 
+    // Each is resolved on the first read, from its remote key or else the asset value, and kept for the process.
     const std::vector<PredefinedFigure>& FindBestFigureList() const;
     const std::vector<WeightsGroup>& EndlessModeWeights() const;
     const std::vector<WeightsGroup>& QuestModeWeights() const;
 
     // Read from {"figuresList": [...], "m_findBestFigureList": [...], "m_endlessModeWeights": [...],
-    // "m_questModeWeights": [...]}; a repeated shape identifier is a reading error.
+    // "m_questModeWeights": [...]}. A catalogue that breaks what the game relies on is a reading error naming the
+    // shape: a repeated identifier; a shape without cells, with a cell listed twice, with cells that do not start
+    // at column 0 and row 0, with an empty row or column in its bounding box, or larger than any field; a rotation
+    // twin that is missing or is not the shape turned a quarter turn clockwise; no vertical line, rescue figure,
+    // box or horizontal line.
     friend void from_json(const nlohmann::json& json, FiguresConfig& config);
 
 private:
@@ -44,6 +54,8 @@ private:
     mutable std::unordered_map<int, std::size_t> m_lookup;
 
     void BuildLookup() const;
+    void CheckCatalogue() const;
+    void CheckRotationTwin(const FigureConfig& figure, std::size_t index) const;
 };
 
 } // namespace bw

@@ -12,6 +12,7 @@ struct PredefinedFigure
     constexpr bool operator==(const PredefinedFigure&) const = default;
 };
 
+// Read from {"id": 5}.
 void from_json(const nlohmann::json& json, PredefinedFigure& figure);
 
 } // namespace bw
