@@ -444,6 +444,9 @@ TEST_F(ShippedSoundsTest, EveryNamedOperationPlaysItsOwnSoundFromTheAsset)
         {SoundManagerExt::PlayFigurePlacedOnField, "block_install"},
         {SoundManagerExt::PlayFigurePlacedInSaveSlot, "block_install"},
         {SoundManagerExt::PlayButtonClickSound, "buttons_click"},
+        {[] { SoundManagerExt::PlayBoosterActivated(BoosterType::Lightning); }, "booster_bolt"},
+        {[] { SoundManagerExt::PlayBoosterActivated(BoosterType::Magnet); }, "booster_magnet"},
+        {[] { SoundManagerExt::PlayBoosterActivated(BoosterType::TNT); }, "booster_tnt"},
         {SoundManagerExt::PlayChestOpen, "chest_open"},
         {[] { SoundManagerExt::PlayResultPopup(true); }, "new_record"},
         {[] { SoundManagerExt::PlayResultPopup(false); }, "game_over_popup"},
@@ -494,6 +497,12 @@ TEST_F(ShippedSoundsTest, EveryNamedOperationPlaysItsOwnSoundFromTheAsset)
         output.Voices.clear();
         test.Operation();
         EXPECT_EQ(output.StartedNames(), std::vector<std::string>{test.Sound});
+    }
+    for (const BoosterType silent : {BoosterType::None, BoosterType::Rotate, BoosterType::SaveSlot, BoosterType::SecondChance})
+    {
+        output.Voices.clear();
+        SoundManagerExt::PlayBoosterActivated(silent);
+        EXPECT_TRUE(output.StartedNames().empty());
     }
 
     output.Voices.clear();

@@ -46,6 +46,17 @@ void SoundManagerExt::PlayButtonClickSound()
     PlaySound("buttons_click");
 }
 
+void SoundManagerExt::PlayBoosterActivated(BoosterType boosterType)
+{
+    switch (boosterType)
+    {
+    case BoosterType::Lightning: PlaySound("booster_bolt"); break;
+    case BoosterType::Magnet: PlaySound("booster_magnet"); break;
+    case BoosterType::TNT: PlaySound("booster_tnt"); break;
+    default: break;
+    }
+}
+
 void SoundManagerExt::PlayChestOpen()
 {
     PlaySound("chest_open");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modes/classic/BoosterType.h"
+
 #include <string_view>
 
 namespace bw {
@@ -20,6 +22,7 @@ public:
     static void PlayFigurePlacedOnField();
     static void PlayFigurePlacedInSaveSlot();
     static void PlayButtonClickSound();
+    static void PlayBoosterActivated(BoosterType boosterType);
     static void PlayChestOpen();
     static void PlayResultPopup(bool isNewRecord);
     static void PlayNewRecord();
