@@ -176,9 +176,8 @@ void from_json(const nlohmann::json& json, FiguresConfig& config)
     ReadField(json, "m_findBestFigureList", config.m_findBestFigureList);
     ReadField(json, "m_endlessModeWeights", config.m_endlessModeWeights);
     ReadField(json, "m_questModeWeights", config.m_questModeWeights);
-    // A text that leaves the shapes out reads only the tables; the shapes it does carry must be sound.
-    if (json.contains("figuresList"))
-        config.CheckCatalogue();
+    // A catalogue without its shapes (or without the ones the game deals by identifier) is no catalogue.
+    config.CheckCatalogue();
 }
 
 } // namespace bw

@@ -72,6 +72,11 @@ protected:
 public:
     // Assets with values that no default or remote example shares, so a fallback is recognisable.
     FiguresConfig figures = FromJson<FiguresConfig>(R"({
+        "figuresList": [
+            {"ID": 1, "cells": [{"x": 0, "y": 0}, {"x": 0, "y": 1}, {"x": 0, "y": 2}], "rotatedFigureID": 16},
+            {"ID": 5, "cells": [{"x": 0, "y": 0}], "rotatedFigureID": -1},
+            {"ID": 7, "cells": [{"x": 0, "y": 0}, {"x": 1, "y": 0}, {"x": 0, "y": 1}, {"x": 1, "y": 1}], "rotatedFigureID": -1},
+            {"ID": 16, "cells": [{"x": 0, "y": 0}, {"x": 1, "y": 0}, {"x": 2, "y": 0}], "rotatedFigureID": 1}],
         "m_findBestFigureList": [{"id": 3}],
         "m_endlessModeWeights": [{"score": 111, "weights": [{"ID": 1, "Weight": 5}]}],
         "m_questModeWeights": [{"score": 222, "weights": [{"ID": 1, "Weight": 5}]}]})");
