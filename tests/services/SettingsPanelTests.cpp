@@ -70,13 +70,6 @@ std::shared_ptr<AudioClip> Clip(std::string name)
 class SettingsPanelTest : public testing::StandInTest
 {
 protected:
-    // The engine outlives this fixture's members: it must stop using them first.
-    ~SettingsPanelTest() override
-    {
-        m_app.GetEngine().SetAudioOutput(nullptr);
-        m_app.GetEngine().SetHaptics(nullptr);
-    }
-
     SettingsPanelTest()
     {
         Engine& engine = m_app.GetEngine();
