@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace bw {
@@ -23,6 +24,21 @@ FiguresGenerationRuleType ReadRuleType(const nlohmann::json& json)
 }
 
 } // namespace
+
+const FiguresGenerationRules* DifficultyPreset::GetRules(int currentScore) const
+{
+    if (generationRules.empty())
+        return nullptr;
+    const auto found = std::find_if(generationRules.begin(), generationRules.end(),
+        [currentScore](const FiguresGenerationRules& rules) { return rules.score >= currentScore; });
+    return found == generationRules.end() ? &generationRules.back() : &*found;
+}
+
+int DifficultyPreset::GetFitOnFieldFiguresCount(int currentScore) const
+{
+    const FiguresGenerationRules* rules = GetRules(currentScore);
+    return rules == nullptr ? 0 : rules->fitOnFieldFiguresCount;
+}
 
 void from_json(const nlohmann::json& json, FiguresGenerationRule& rule)
 {

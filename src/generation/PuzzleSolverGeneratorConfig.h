@@ -26,7 +26,9 @@ public:
     const std::vector<OrderList>& OrderLists() const { return m_orderLists; }
 
     // Read from {"figuresToSolveList": [...], "notFitFiguresList": [...], "m_puzzleSolverIterations": 2,
-    // "m_orderLists": [{"list": [...]}]}.
+    // "m_orderLists": [{"list": [...]}]}. The tray holds three figures, so a solution has one or two small ones:
+    // any other count is a reading error, and so are no order list at all and an order list that is not a
+    // permutation of 0 ... n - 1.
     friend void from_json(const nlohmann::json& json, PuzzleSolverGeneratorConfig& config);
 
 private:
