@@ -1,5 +1,6 @@
 #include "generation/EndlessModeGenerationFlowConfig.h"
 
+#include "generation/GeneratorFactory.h"
 #include "services/ConfigJson.h"
 
 namespace bw {
@@ -65,6 +66,7 @@ void EndlessModeGenerationFlowConfig::Initialize(GameConfig& gameConfig)
 void from_json(const nlohmann::json& json, EndlessModeGenerationFlowConfig& config)
 {
     ReadField(json, "m_data", config.m_data);
+    ReadFieldWith(json, "generators", config.generators, &GeneratorFactory::CreateAll);
     ReadField(json, "postProcess", config.postProcess);
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace bw {
@@ -76,6 +77,18 @@ public:
     // Run once when the configuration starts: every generator in list order, then the post-processing.
     void Initialize(GameConfig& gameConfig);
     const Data& CurrentData() const { return m_data; }
+
+    // The first generator of the list that is exactly of class T; none when there is none.
+    template <class T>
+    T* Get() const
+    {
+        for (const auto& generator : generators)
+        {
+            if (generator != nullptr && typeid(*generator) == typeid(T))
+                return static_cast<T*>(generator.get());
+        }
+        return nullptr;
+    }
 
     // Read from {"m_data": {...}, "postProcess": {...}}.
     friend void from_json(const nlohmann::json& json, EndlessModeGenerationFlowConfig& config);

@@ -305,6 +305,10 @@ class RecordingGenerator : public BaseGenerator
 {
 public:
     const ::bw::GameConfig* InitializedWith() const { return GameConfig(); }
+    BaseGenerator* Get(const UserData&, SaveData&, FieldState&, GeneratedFigures&, BaseGenerator*) override
+    {
+        return this;
+    }
 };
 
 // Quest levels, difficulty design data and a generator, ready for Initialize.

@@ -1,0 +1,186 @@
+// Every generator of the shipped design data on 8 by 8 fields that are empty, broken up or nearly full. The
+// generator clock stands still, so each request runs its whole search: the time per request is the cost of a full
+// search, to compare with the 0.2 s budget. The allocations counter reports what one request allocates (its
+// lists, made once per request); the searches themselves allocate nothing inside their loops.
+
+#include "board/FieldState.h"
+#include "board/FiguresConfig.h"
+#include "engine/Random.h"
+#include "generation/BaseGenerator.h"
+#include "generation/GeneratorClock.h"
+#include "persistence/SaveData.h"
+#include "persistence/UserData.h"
+#include "services/ConfigLoader.h"
+#include "services/GameConfig.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<std::size_t> s_allocationCount{0};
+
+void* CountedAllocation(std::size_t size)
+{
+    s_allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return CountedAllocation(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return CountedAllocation(size);
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+
+namespace bw {
+namespace {
+
+GameConfig& ShippedConfig()
+{
+    static const std::unique_ptr<GameConfig> s_config = [] {
+        auto config = ConfigLoader::Load(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
+        if (config == nullptr)
+            throw std::runtime_error("The shipped configuration does not load");
+        config->Initialize();
+        return config;
+    }();
+    return *s_config;
+}
+
+FieldState Draw(const std::vector<std::string>& rows)
+{
+    const FigureConfig& cell = *ShippedConfig().figuresConfig.GetByID(FiguresConfig::REVIVE_FIGURE_ID);
+    FieldState state(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
+                state.PlaceFigureToBitmap(cell, x, y);
+    return state;
+}
+
+enum class Field : int
+{
+    Empty = 0,
+    Fragmented = 1,
+    NearlyFull = 2,
+};
+
+FieldState MakeField(Field field)
+{
+    switch (field)
+    {
+    case Field::Empty:
+        return FieldState(8, 8);
+    case Field::Fragmented:
+        return Draw({"#..##.#.", ".##..#..", "#...##.#", "..#....#", "##.#.#..", ".#..#.##", "#.##...#", "..#.##.."});
+    case Field::NearlyFull:
+        return Draw({"####.###", "##.#####", "#####.##", "###..###", "#.######", ".####.##", "###.####", "######.#"});
+    }
+    throw std::invalid_argument("unknown field");
+}
+
+const char* FieldName(Field field)
+{
+    switch (field)
+    {
+    case Field::Empty:
+        return "empty";
+    case Field::Fragmented:
+        return "fragmented";
+    case Field::NearlyFull:
+        return "nearly full";
+    }
+    return "";
+}
+
+// One request after another to the shipped generator of that name.
+void BM_Generator(benchmark::State& state, const std::string& generatorName)
+{
+    const auto& generators = ShippedConfig().endlessModeGenerationFlowConfig.generators;
+    const auto found = std::find_if(generators.begin(), generators.end(),
+        [&generatorName](const auto& generator) { return generator->Name() == generatorName; });
+    if (found == generators.end())
+    {
+        state.SkipWithError("the shipped configuration has no such generator");
+        return;
+    }
+    BaseGenerator& generator = **found;
+    const auto field = static_cast<Field>(state.range(0));
+    FieldState fieldState = MakeField(field);
+    UserData userData;
+    SaveData saveData("EndlessModeSaveData");
+    GeneratedFigures figures;
+    figures.reserve(BaseGenerator::SET_SIZE);
+    GeneratorClock::SetSource([] { return 0.0; });
+    Random::InitState(1);
+    state.SetLabel(FieldName(field));
+
+    const std::size_t allocationsBefore = s_allocationCount.load();
+    for (auto _ : state)
+    {
+        figures.clear();
+        benchmark::DoNotOptimize(generator.Get(userData, saveData, fieldState, figures, nullptr));
+        benchmark::ClobberMemory();
+    }
+    const auto requests = static_cast<double>(state.iterations());
+    state.counters["allocations"] = static_cast<double>(s_allocationCount.load() - allocationsBefore) / requests;
+    GeneratorClock::SetSource({});
+}
+
+void Fields(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->DenseRange(static_cast<int>(Field::Empty), static_cast<int>(Field::NearlyFull))
+        ->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK_CAPTURE(BM_Generator, RandomGenerator, std::string("RandomGenerator"))->Apply(Fields);
+BENCHMARK_CAPTURE(BM_Generator, RandomWithoutCollapseGenerator, std::string("RandomWithoutCollapseGenerator"))
+    ->Apply(Fields);
+BENCHMARK_CAPTURE(BM_Generator, MaxEdgesCountGenerator, std::string("MaxEdgesCountGenerator"))->Apply(Fields);
+BENCHMARK_CAPTURE(BM_Generator, MinEdgesCountGenerator, std::string("MinEdgesCountGenerator"))->Apply(Fields);
+BENCHMARK_CAPTURE(BM_Generator, SavePlayerGenerator, std::string("SavePlayerGenerator"))->Apply(Fields);
+BENCHMARK_CAPTURE(BM_Generator, DeathGenerator, std::string("DeathGenerator"))->Apply(Fields);
+BENCHMARK_CAPTURE(BM_Generator, ThreeFigurePuzzleGenerator, std::string("ThreeFigurePuzzleGenerator"))
+    ->Apply(Fields);
+BENCHMARK_CAPTURE(BM_Generator, ThreeGuaranteedFigureGenerator, std::string("ThreeGuaranteedFigureGenerator"))
+    ->Apply(Fields);
+
+} // namespace
+} // namespace bw
