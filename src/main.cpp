@@ -1,3 +1,4 @@
+#include "app/Autoplay.h"
 #include "app/GameScenes.h"
 #include "app/GameLauncher.h"
 #include "app/Sandbox.h"
@@ -14,10 +15,13 @@
 #include "services/GameConfig.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -25,18 +29,27 @@ struct CommandLine
 {
     bool Headless = false;
     bool Sandbox = false;
+    bool Autoplay = false;
+    std::optional<int> Games;
+    std::optional<std::uint64_t> Seed;
     std::optional<std::filesystem::path> RemoteConfig;
     std::optional<int> Frames;
     std::optional<std::filesystem::path> Screenshot;
     bool Valid = true;
 };
 
-std::optional<int> ParseCount(std::string_view text)
+template <class T>
+std::optional<T> ParseCount(std::string_view text)
 {
-    int value = 0;
+    T value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0)
+    if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
+    if constexpr (std::is_signed_v<T>)
+    {
+        if (value < 0)
+            return std::nullopt;
+    }
     return value;
 }
 
@@ -53,7 +66,7 @@ CommandLine ParseCommandLine(int argc, char** argv)
         }
         else if (argument == "--frames" && hasValue)
         {
-            line.Frames = ParseCount(argv[++i]);
+            line.Frames = ParseCount<int>(argv[++i]);
             if (!line.Frames)
             {
                 bw::Log::Error("--frames needs a whole number of frames, not '{0}'", argv[i]);
@@ -71,6 +84,28 @@ CommandLine ParseCommandLine(int argc, char** argv)
         else if (argument == "--sandbox")
         {
             line.Sandbox = true;
+        }
+        else if (argument == "--autoplay")
+        {
+            line.Autoplay = true;
+        }
+        else if (argument == "--games" && hasValue)
+        {
+            line.Games = ParseCount<int>(argv[++i]);
+            if (!line.Games)
+            {
+                bw::Log::Error("--games needs a whole number of games, not '{0}'", argv[i]);
+                line.Valid = false;
+            }
+        }
+        else if (argument == "--seed" && hasValue)
+        {
+            line.Seed = ParseCount<std::uint64_t>(argv[++i]);
+            if (!line.Seed)
+            {
+                bw::Log::Error("--seed needs a whole number, not '{0}'", argv[i]);
+                line.Valid = false;
+            }
         }
         else
         {
@@ -139,16 +174,30 @@ int main(int argc, char** argv)
         bw::GameScenes::Register(engine, *config);
         engine.Scenes().Load(bw::GameLauncher::LOADING_SCENE);
     }
+    bw::Autoplay* autoplay = nullptr;
+    if (commandLine.Autoplay)
+    {
+        if (!window)
+            headless.PrepareFrames(engine);
+        autoplay = &bw::Autoplay::Attach(engine, {.Games = commandLine.Games.value_or(0), .Seed = commandLine.Seed});
+    }
 
+    int exitCode = 0;
     if (window)
     {
         const auto frames = commandLine.Screenshot ? commandLine.Frames.value_or(DEFAULT_SCREENSHOT_FRAMES) : commandLine.Frames;
-        return window->Run(engine, frames, commandLine.Screenshot);
+        exitCode = window->Run(engine, frames, commandLine.Screenshot);
     }
-    if (commandLine.Screenshot)
+    else if (commandLine.Screenshot)
     {
         bw::Log::Error("A screenshot needs a window; none was written");
         return 1;
     }
-    return headless.Run(engine, commandLine.Frames);
+    else
+    {
+        exitCode = headless.Run(engine, commandLine.Frames);
+    }
+    if (autoplay != nullptr)
+        std::fputs(autoplay->Report().c_str(), stdout);
+    return exitCode;
 }

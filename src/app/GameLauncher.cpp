@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "menu/MainPanelData.h"
+#include "modes/classic/EndlessModePanel.h"
 #include "modes/classic/EndlessModePanelData.h"
 #include "publisher/Vormel.h"
 #include "services/EffectsManager.h"
@@ -46,7 +47,7 @@ void ShowFirstPanel(bool isMenuUnlocked)
     data->SizeX = 8;
     data->SizeY = 8;
     data->TrackEventName = GameLauncher::FIRST_PANEL_EVENT;
-    UIManager::I().ShowPanel("EndlessModePanel", std::move(data));
+    UIManager::I().ShowPanel<EndlessModePanel>(std::move(data));
 }
 
 } // namespace

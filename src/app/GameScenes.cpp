@@ -10,6 +10,7 @@
 #include "app/UiBuilder.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "modes/classic/ClassicTemplates.h"
 #include "publisher/Vormel.h"
 #include "app/DeviceChange.h"
 #include "services/EffectTemplates.h"
@@ -107,6 +108,7 @@ void GameScenes::Register(Engine& engine, GameConfig& config)
     engine.Templates().Register(std::string(UIManager::PANELS_PATH) + "FadePanel", FadePanel::Build);
     EffectTemplates::Register(engine.Templates());
     ServiceTemplates::Register(engine);
+    ClassicTemplates::Register(engine);
 }
 
 } // namespace bw

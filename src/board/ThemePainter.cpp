@@ -23,6 +23,8 @@ namespace {
 
 // Geometry in units of the picture's width, y growing downwards, taken from the reference screen's 112-unit cell.
 constexpr float CORNER = 0.14f;
+// Neighbouring tiles keep this much of the board between them, so every cell reads as its own.
+constexpr float TILE_GAP = 0.035f;
 constexpr float FACE_HEIGHT = 0.88f;
 constexpr Vec2 BAND_POSITION = {0.12f, 0.072f};
 constexpr Vec2 BAND_SIZE = {0.76f, 0.108f};
@@ -244,14 +246,14 @@ Shape MarkShape(ThemeMark mark)
 
 Shape WholeTile()
 {
-    return Box({0.0f, 0.0f}, {1.0f, 1.0f}, CORNER);
+    return Box({TILE_GAP, TILE_GAP}, {1.0f - 2.0f * TILE_GAP, 1.0f - 2.0f * TILE_GAP}, CORNER);
 }
 
 // The lower rim, the face above it and the light band along its top.
 void PaintBevelledTile(Canvas& canvas, const Color& colour)
 {
     canvas.Fill(WholeTile(), Darker(colour));
-    canvas.Fill(Box({0.0f, 0.0f}, {1.0f, FACE_HEIGHT}, CORNER), colour);
+    canvas.Fill(Box({TILE_GAP, TILE_GAP}, {1.0f - 2.0f * TILE_GAP, FACE_HEIGHT - TILE_GAP}, CORNER), colour);
     canvas.Fill(Box(BAND_POSITION, BAND_SIZE, BAND_SIZE.y * 0.5f), Lighter(colour).WithAlpha(colour.a * BAND_OPACITY));
 }
 

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/Application.h"
+#include "engine/FrameStats.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SecureStore.h"
@@ -67,6 +68,7 @@ bool Engine::HasCurrent()
 void Engine::RunFrame()
 {
     Time::BeginFrame(m_clock.Now());
+    FrameStats::Scope updating(FramePhase::Update);
     m_mainThread.Drain();
 
     m_input.Drain(m_inputScratch);
@@ -81,9 +83,11 @@ void Engine::RunFrame()
 
     m_tweens->Update();
     m_scheduler.RunEndOfFrame();
+    updating.End();
 
     if (m_renderer != nullptr)
     {
+        const FrameStats::Scope rendering(FramePhase::Render);
         m_drawList.Build(m_scenes);
         m_renderer->Render(m_drawList);
     }

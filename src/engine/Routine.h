@@ -115,6 +115,8 @@ inline detail::FiberWait WaitSeconds(double seconds) { return {Fiber::WaitKind::
 // Real time, unaffected by the time scale.
 inline detail::FiberWait WaitRealtime(double seconds) { return {Fiber::WaitKind::Realtime, seconds, {}, false}; }
 // Checked at once and then once per frame.
+// GCC 12 can destroy a lambda temporary written inside a co_await expression twice: when a predicate captures
+// owning pointers (shared_ptr, weak_ptr), name it in a local variable first and await WaitUntil(predicate).
 inline detail::FiberWait WaitUntil(std::function<bool()> predicate)
 {
     return {Fiber::WaitKind::Predicate, 0.0, std::move(predicate), false};

@@ -4,6 +4,7 @@
 #include "app/UIManager.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "modes/classic/EndlessModePanel.h"
 #include "publisher/StandInTestSupport.h"
 #include "publisher/VormelApp.h"
 #include "services/ConfigLoader.h"
@@ -60,9 +61,8 @@ TEST_F(StartupTest, LoadingHandsOverToTheLauncherWhichRequestsTheFirstPanelAndUn
     EXPECT_FALSE(Application::MultiTouchEnabled());
     EXPECT_EQ(&ServiceLocator::I().Resolve<GameConfig>(), m_config.get()) << "the registry survived the unload";
     EXPECT_TRUE(UIManager::HasInstance());
-    // The classic panel's template arrives with the classic game; until then the request is logged, not faked.
-    EXPECT_TRUE(m_capture.Contains(LogLevel::Error, "UI/Panels/EndlessModePanel"));
-    EXPECT_EQ(CountTracked("trackApplicationLoaded"), 1u);
+    EXPECT_TRUE(UIManager::I().HasPanel<EndlessModePanel>()) << "a new player lands in a classic game";
+    EXPECT_LE(CountTracked("trackApplicationLoaded"), 1u) << "once per process, whichever test launched first";
 }
 
 TEST_F(StartupTest, TheBarWaitsForTheSdkBeforeTheLaunch)

@@ -1,0 +1,904 @@
+#include "modes/classic/EndlessModePanel.h"
+
+#include "app/FlexibleGridLayout.h"
+#include "app/GameLauncher.h"
+#include "app/Palette.h"
+#include "app/ServiceLocator.h"
+#include "app/UIManager.h"
+#include "app/UiBuilder.h"
+#include "board/FieldItem.h"
+#include "board/FieldItemsProvider.h"
+#include "board/FieldMatrix.h"
+#include "board/FieldSlot.h"
+#include "board/Figure.h"
+#include "board/FiguresContainer.h"
+#include "board/RectTypeExt.h"
+#include "board/TurnScoring.h"
+#include "engine/Engine.h"
+#include "engine/Graphics.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/SpritePainter.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "generation/GenerationFlowFactory.h"
+#include "menu/TutorialController.h"
+#include "modes/classic/CameraShake.h"
+#include "modes/classic/ComboEffect.h"
+#include "modes/classic/EndlessModePanelHeader.h"
+#include "modes/classic/EndlessModeResultPanel.h"
+#include "modes/classic/EndlessModeResultPanelData.h"
+#include "modes/classic/PerfectEffect.h"
+#include "modes/classic/ScoreDeltaEffect.h"
+#include "modes/classic/SecondChancePanel.h"
+#include "modes/classic/SecondChancePanelData.h"
+#include "persistence/SaveData.h"
+#include "persistence/UserData.h"
+#include "publisher/Vormel.h"
+#include "services/Analytics.h"
+#include "services/EffectPoolItem.h"
+#include "services/EffectsManager.h"
+#include "services/GameConfig.h"
+#include "services/PopupWidgets.h"
+#include "services/RateUsHelper.h"
+#include "services/VibrationsManager.h"
+#include "services/sound/SoundManagerExt.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bw {
+
+namespace {
+
+// The field sits between the header band and the tray, a little above the middle of the canvas.
+constexpr Vec2 BOARD_SIZE = {984.0f, 984.0f};
+constexpr Vec2 GRID_SIZE = {960.0f, 960.0f};
+constexpr float FIELD_Y = 60.0f;
+constexpr float BOARD_RADIUS = 30.0f;
+constexpr Vec2 HALO_SIZE = {1160.0f, 1160.0f};
+constexpr float HALO_ALPHA = 0.35f;
+constexpr Vec2 BANNER_SIZE = {900.0f, 200.0f};
+constexpr float BANNER_RADIUS = 48.0f;
+constexpr float BANNER_BEVEL = 0.3f;
+constexpr float BANNER_FONT_SIZE = 84.0f;
+constexpr float BANNER_POP_TIME = 0.35f;
+constexpr const char* NO_MORE_MOVES_KEY = "result_gameOver";
+constexpr float COLUMN_ROTATION = 90.0f;
+
+Node& StretchedChild(Node& parent, const char* name)
+{
+    Node& child = parent.CreateChild(name);
+    child.Transform().Stretch();
+    return child;
+}
+
+// A faint warm light round the board.
+const SpritePtr& HaloPicture()
+{
+    static const SpritePtr halo =
+        SpritePainter::Glow({"FieldHalo", 128, Color::White(), Color::White().WithAlpha(0.0f), 0.8f});
+    return halo;
+}
+
+// The darker rounded board with the grid of slots on it and the parent of the line-clear effects.
+void MakeField(Node& root, EndlessModePanel::Parts& parts)
+{
+    Node& field = root.CreateChild("Field");
+    field.Transform().Place(Vec2::Half(), BOARD_SIZE, {0.0f, FIELD_Y});
+    Node& halo = field.CreateChild("Halo");
+    halo.Transform().Place(Vec2::Half(), HALO_SIZE);
+    Image& light = UiBuilder::AddImage(halo, HaloPicture(), Palette::ACCENT.WithAlpha(HALO_ALPHA));
+    light.Type = ImageType::Simple;
+    light.RaycastTarget = false;
+    Node& board = StretchedChild(field, "Board");
+    UiBuilder::AddImage(board, UiBuilder::RoundedSprite(BOARD_RADIUS), Palette::BOARD).RaycastTarget = false;
+    Node& grid = field.CreateChild("Grid");
+    grid.Transform().Place(Vec2::Half(), GRID_SIZE);
+    parts.Layout = &grid.AddComponent<FlexibleGridLayout>();
+    parts.FxRoot = &StretchedChild(field, "FxRoot");
+}
+
+Node& MakeNoMoreMovesBanner(Node& root)
+{
+    Node& banner = root.CreateChild("NoMoreMoves");
+    banner.Transform().Place(Vec2::Half(), BANNER_SIZE, {0.0f, FIELD_Y});
+    UiBuilder::AddImage(banner, UiBuilder::RoundedSprite(BANNER_RADIUS, BANNER_BEVEL), Palette::BLOCKS[0])
+        .RaycastTarget = false;
+    Node& label = StretchedChild(banner, "Label");
+    Text& text = PopupWidgets::StaticLabel(label, NO_MORE_MOVES_KEY, BANNER_FONT_SIZE, Color::White());
+    text.Outline = Palette::BACKGROUND_BOTTOM;
+    text.OutlineWidth = 5.0f;
+    return banner;
+}
+
+Node& MakeRaycastBlock(Node& root)
+{
+    Node& block = StretchedChild(root, "EndGameRaycastBlock");
+    block.AddComponent<Image>().Tint = Color::Clear();
+    return block;
+}
+
+// Moves node by the least amount that brings its rectangle inside the area's rectangle.
+void KeepInside(Node& node, const RectTransform& area)
+{
+    const auto bounds = [](const RectTransform& rect) {
+        const auto corners = rect.WorldCorners();
+        Vec2 low = corners[0];
+        Vec2 high = corners[0];
+        for (const Vec2 corner : corners)
+        {
+            low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
+            high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
+        }
+        return std::pair{low, high};
+    };
+    const auto [low, high] = bounds(node.Transform());
+    const auto [areaLow, areaHigh] = bounds(area);
+    const auto shift = [](float lowEdge, float highEdge, float areaLowEdge, float areaHighEdge) {
+        if (lowEdge < areaLowEdge)
+            return areaLowEdge - lowEdge;
+        return highEdge > areaHighEdge ? areaHighEdge - highEdge : 0.0f;
+    };
+    const Vec2 offset = {shift(low.x, high.x, areaLow.x, areaHigh.x), shift(low.y, high.y, areaLow.y, areaHigh.y)};
+    node.Transform().SetWorldPosition(node.Transform().WorldPosition() + offset);
+}
+
+Vec2 Midpoint(const FieldSlot& first, const FieldSlot& last)
+{
+    return (first.Transform().WorldPosition() + last.Transform().WorldPosition()) * 0.5f;
+}
+
+} // namespace
+
+EndlessModePanel::EndlessModePanel(const Parts& parts)
+    : m_header(parts.Header)
+    , m_layout(parts.Layout)
+    , m_figuresContainer(parts.FiguresContainer)
+    , m_tutorialController(parts.Tutorial)
+    , m_shake(parts.Shake)
+    , m_fxRoot(parts.FxRoot)
+    , m_scoreEffectsRoot(parts.ScoreEffectsRoot)
+    , m_effectsRoot(parts.EffectsRoot)
+    , m_endGameRaycastBlock(parts.EndGameRaycastBlock)
+    , m_noMoreMovesRoot(parts.NoMoreMovesRoot)
+{
+}
+
+EndlessModePanel::~EndlessModePanel() = default;
+
+Node& EndlessModePanel::Build(Node& parent)
+{
+    Node& root = StretchedChild(parent, "EndlessModePanel");
+    const auto& itemsProvider = root.AddComponent<FieldItemsProvider>();
+    // Made first for the tray, moved on top of the screen below.
+    Node& dragRoot = StretchedChild(root, "DragRoot");
+    Parts parts;
+    parts.Header = &EndlessModePanelHeader::Build(root);
+    MakeField(root, parts);
+    parts.FiguresContainer = &FiguresContainer::Build(root, dragRoot, itemsProvider);
+    parts.EffectsRoot = &StretchedChild(root, "Effects");
+    parts.ScoreEffectsRoot = &StretchedChild(*parts.EffectsRoot, "ScoreEffects");
+    parts.NoMoreMovesRoot = &MakeNoMoreMovesBanner(root);
+    dragRoot.SetAsLastSibling();
+    parts.Tutorial = &TutorialController::Build(root);
+    parts.EndGameRaycastBlock = &MakeRaycastBlock(root);
+    parts.Shake = &root.AddComponent<CameraShake>();
+    root.AddComponent<EndlessModePanel>(parts);
+    return root;
+}
+
+UserData& EndlessModePanel::User() const
+{
+    return GameLauncher::UserData();
+}
+
+bw::SaveData& EndlessModePanel::SaveData()
+{
+    return GameLauncher::EndlessModeSaveData();
+}
+
+Node& EndlessModePanel::EffectsRoot()
+{
+    return *m_effectsRoot;
+}
+
+const DifficultyPreset* EndlessModePanel::GetDifficultyPreset() const
+{
+    return m_difficultyPreset;
+}
+
+int EndlessModePanel::CurrentTurn() const
+{
+    return GameLauncher::EndlessModeSaveData().CurrentTurn;
+}
+
+int EndlessModePanel::LastCollapseTurn() const
+{
+    return GameLauncher::EndlessModeSaveData().LastCollapseTurn;
+}
+
+int EndlessModePanel::CurrentComboNumber() const
+{
+    return GameLauncher::EndlessModeSaveData().CurrentComboNumber;
+}
+
+float EndlessModePanel::EffectsSpeed() const
+{
+    // A speed of 0 or less would freeze every pop-up, and with them the points they carry and the end of the game.
+    const float speed = m_gameConfig->EffectsSpeed();
+    if (speed > 0.0f && std::isfinite(speed))
+        return speed;
+    Log::Error("effectsSpeed {0} cannot play the effects; 1 is used instead", speed);
+    return 1.0f;
+}
+
+void EndlessModePanel::Show(const std::shared_ptr<UIPanelData>& data)
+{
+    UIPanelOf<EndlessModePanelData>::Show(data);
+    if (!Data)
+        Data = std::make_shared<EndlessModePanelData>();
+    if (!Data->TrackEventName.empty())
+        Vormel::trackEvent(Data->TrackEventName);
+    ServiceLocator& registry = ServiceLocator::I();
+    registry.BindAs<IGamePanel>(*this);
+    m_gameConfig = &registry.Resolve<GameConfig>();
+
+    const bool wasClear = SaveData().IsClear();
+    if (wasClear)
+        TrackNewGame();
+    m_noMoreMovesRoot->SetActive(false);
+    m_difficultyPreset = m_gameConfig->endlessModeDifficultyProgressConfig.GetPreset();
+    m_endGameRaycastBlock->SetActive(false);
+    BuildField();
+    m_generationFlow = GenerationFlowFactory::Create(
+        m_gameConfig->EndlessModeFlowType(), User(), SaveData(), *m_gameConfig, m_difficultyPreset);
+
+    m_tutorialController->Initialize(*this);
+    if (User().IsFirstTutorialPassed())
+        StartRoutine(StartGameAnimation(wasClear));
+    Vormel::showBanner();
+    if (m_gameConfig->NeedShowInterstitialAtClassicEnter() && RateUsHelper::IsRateUsShown())
+        Vormel::showInterstitial(ENTER_INTERSTITIAL, {}, 0);
+    PrewarmCollapseEffects();
+}
+
+void EndlessModePanel::Hide()
+{
+    CreditPendingPoints();
+    GetNode().StopAllRoutines();
+    Vormel::hideBanner();
+    m_header->DeInitialize();
+    ServiceLocator::I().UnbindAs<IGamePanel>(*this);
+    UIPanelOf<EndlessModePanelData>::Hide();
+}
+
+void EndlessModePanel::TrackNewGame()
+{
+    UserData& user = User();
+    SaveData().BestScoreOnStart = user.BestEndlessModeScore.Value();
+    Analytics::TrackClassicLevelStarted(user.EndlessModeLevel);
+}
+
+void EndlessModePanel::BuildField()
+{
+    const int sizeX = Data->SizeX;
+    const int sizeY = Data->SizeY;
+    bw::SaveData& record = SaveData();
+    m_layout->Initialize(sizeX, sizeY);
+    m_header->Initialize(*this, record);
+    m_fieldMatrix = std::make_unique<::bw::FieldMatrix>(sizeX, sizeY);
+    m_figuresContainer->Initialize(this, *m_gameConfig, record, *m_fieldMatrix, *m_layout, false);
+
+    const SpritePtr emptyCell = m_gameConfig->GetCurrentSetting().emptyFieldRect;
+    Node& slotsParent = *m_layout->GetNode().Parent();
+    m_slots.clear();
+    for (int x = 0; x < sizeX; ++x)
+    {
+        for (int y = 0; y < sizeY; ++y)
+        {
+            FieldSlot& slot = FieldSlot::Create(slotsParent);
+            slot.Image().Picture = emptyCell;
+            m_layout->Attach(x, y, slot.GetNode());
+            (*m_fieldMatrix)(x, y) = &slot;
+            slot.Coord = {x, y};
+            m_slots.push_back(&slot);
+        }
+    }
+    m_fieldMatrix->Initialize(record, true, true);
+}
+
+void EndlessModePanel::PrewarmCollapseEffects() const
+{
+    if (!EffectsManager::HasInstance())
+        return;
+    const SettingConfig& theme = m_gameConfig->GetCurrentSetting();
+    for (int rectType = RectTypeExt::ORDINARY_FIRST; rectType <= RectTypeExt::ORDINARY_LAST; ++rectType)
+    {
+        const RectSettings* settings = theme.GetByType(rectType);
+        if (settings != nullptr && !settings->collapseFx.empty())
+            EffectsManager::I().Prewarm(settings->collapseFx);
+    }
+}
+
+void EndlessModePanel::SaveRecord()
+{
+    // The points of running pop-ups are stored with the score, so a game interrupted before they end keeps them.
+    bw::SaveData& record = SaveData();
+    record.Score += m_pendingPoints;
+    record.Save();
+    record.Score -= m_pendingPoints;
+}
+
+void EndlessModePanel::CreditPendingPoints()
+{
+    // A game left while pop-ups run resumes with their points; a replay has cleared the record and wants none.
+    const int points = std::exchange(m_pendingPoints, 0);
+    m_pendingScoreEffectsCount = 0;
+    if (points > 0 && !SaveData().IsClear())
+        InternalAddScoreImmediate(points);
+}
+
+void EndlessModePanel::InternalAddScoreImmediate(int scoreDelta)
+{
+    bw::SaveData& record = SaveData();
+    record.Score += scoreDelta;
+    UserData& user = User();
+    if (record.Score > user.BestEndlessModeScore.Value())
+    {
+        record.IsNewBestScore = true;
+        user.BestEndlessModeScore = record.Score;
+        user.Save();
+    }
+    SaveRecord();
+    EventScoreDeltaAdded.Invoke(scoreDelta);
+}
+
+void EndlessModePanel::AttachFigureToField(Figure& figure)
+{
+    StartRoutine(Turn(figure));
+}
+
+Routine EndlessModePanel::Turn(Figure& figure)
+{
+    const std::vector<FieldItem*> items = figure.Items();
+    if (std::any_of(items.begin(), items.end(), [](const FieldItem* item) { return item->Slot == nullptr; }))
+    {
+        Log::Error("A figure with id = {0} was dropped with an item over no slot", figure.Config().ID);
+        co_return;
+    }
+    if (!m_figuresContainer->RemoveFigure(&figure))
+        co_return;
+    figure.Interactable(false);
+
+    int attachedItemType = NO_RECT_TYPE;
+    Vec2 center;
+    // Shared with the tweens, which may outlive this sequence when the panel goes.
+    auto settled = std::make_shared<std::size_t>(0);
+    for (FieldItem* item : items)
+    {
+        FieldSlot& slot = *item->Slot;
+        const Vec2 target = slot.Transform().WorldPosition();
+        slot.Attach(*item, true);
+        Tween::Move(item->GetNode(), target, ATTACH_TIME)
+            .OnComplete([item] { item->OnAttached(); })
+            .OnKill([settled] { ++*settled; });
+        Tween::Scale(item->GetNode(), 1.0f, ATTACH_TIME);
+        const std::optional<RectType> kind = item->Kind();
+        if (attachedItemType == NO_RECT_TYPE && kind && !RectTypeExt::IsSpecial(*kind))
+            attachedItemType = static_cast<int>(*kind);
+        center += target;
+    }
+    if (!items.empty())
+        center = center / static_cast<float>(items.size());
+
+    ++SaveData().CurrentTurn;
+    UserData& user = User();
+    ++user.TotalTurnsCounter;
+    user.Save();
+    SoundManagerExt::PlayFigurePlacedOnField();
+
+    // The wait holds a plain pointer: GCC 12 releases a shared_ptr captured in a co_await expression twice.
+    const std::size_t* settledCount = settled.get();
+    co_await WaitUntil([settledCount, count = items.size()] { return *settledCount >= count; });
+    InternalAddScoreImmediate(TurnScoring::PlacementPoints(static_cast<int>(items.size())));
+    EventFigurePlaced.Invoke();
+    // The full-line watchers judge the new field at the end of the frame.
+    co_await EndOfFrame();
+    figure.GetNode().Destroy();
+    CheckCollapses(attachedItemType, center);
+}
+
+void EndlessModePanel::CheckCollapses(int attachedItemType, Vec2 center)
+{
+    int cells = 0;
+    int lines = 0;
+    std::vector<int> rows;
+    std::vector<int> columns;
+    m_fieldMatrix->Collapse(cells, lines, rows, columns);
+
+    bw::SaveData& record = SaveData();
+    TurnCounters counters = TurnCounters::Of(record);
+    const CollapseScore score = TurnScoring::ScoreClassicCollapse(
+        m_gameConfig->scoreConfig.EndlessModeScoreConfig(), counters, cells, lines, m_fieldMatrix->IsFieldEmpty());
+    counters.WriteTo(record);
+    if (score.Cleared)
+    {
+        SoundManagerExt::PlayCollapse(score.CollapseSoundCombo);
+        SpawnLineEffects(attachedItemType, rows, columns);
+        if (score.CleanFieldBonus)
+            StartRoutine(CleanField(*score.CleanFieldBonus));
+        StartRoutine(PlayScoreEffects(
+            score.Points, score.ComboNumber, lines, attachedItemType, center, !score.CleanFieldBonus.has_value()));
+        VibrationsManager::TryVibrate(HapticPreset::MediumImpact);
+    }
+    EventRefreshComboView.Invoke(record);
+
+    if (!User().IsFirstTutorialPassed())
+    {
+        m_tutorialController->FigurePlaced();
+        return;
+    }
+    if (m_figuresContainer->IsEmpty())
+    {
+        GenerateNewFigures();
+        SaveRecord();
+    }
+    // A new set of which nothing fits ends the game at once.
+    CheckGameFinished();
+}
+
+void EndlessModePanel::SpawnLineEffects(int rectType, const std::vector<int>& rows, const std::vector<int>& columns)
+{
+    const RectSettings* settings = m_gameConfig->GetCurrentSetting().GetByType(rectType);
+    if (settings == nullptr || settings->collapseFx.empty())
+    {
+        Log::Error("There is no collapseFx for rectType {0}!", rectType);
+        return;
+    }
+    const ::bw::FieldMatrix& field = *m_fieldMatrix;
+    for (const int y : rows)
+        SpawnCollapseFx(*settings, Midpoint(*field(0, y), *field(field.SizeX() - 1, y)), 0.0f);
+    for (const int x : columns)
+        SpawnCollapseFx(*settings, Midpoint(*field(x, 0), *field(x, field.SizeY() - 1)), COLUMN_ROTATION);
+}
+
+void EndlessModePanel::SpawnCollapseFx(const RectSettings& settings, Vec2 position, float rotation)
+{
+    if (!EffectsManager::HasInstance())
+        return;
+    EffectsManager::I()
+        .Spawn(settings.collapseFx, *m_fxRoot)
+        .SetPosition(position)
+        .SetRotation(rotation)
+        .SetEffectParent(*this)
+        .SetSpeedMultiplier(EffectsSpeed())
+        .SetLifetime(COLLAPSE_FX_LIFETIME);
+}
+
+void EndlessModePanel::TryShakeCamera(const CameraShakeSettings* settings)
+{
+    if (settings != nullptr && User().IsCameraShakeEnabled)
+        m_shake->Shake(*settings);
+}
+
+Vec2 EndlessModePanel::ClampedPopupPosition(Vec2 center) const
+{
+    const int sizeX = m_fieldMatrix->SizeX();
+    const int sizeY = m_fieldMatrix->SizeY();
+    const Vec2 first = m_layout->GetWorldPosition(std::min(1, sizeX - 1), std::max(sizeY - 2, 0));
+    const Vec2 last = m_layout->GetWorldPosition(std::max(sizeX - 2, 0), std::min(1, sizeY - 1));
+    return {std::clamp(center.x, std::min(first.x, last.x), std::max(first.x, last.x)),
+        std::clamp(center.y, std::min(first.y, last.y), std::max(first.y, last.y))};
+}
+
+Routine EndlessModePanel::PlayScoreEffects(
+    int scoreDelta, int comboNumber, int linesCount, int colorType, Vec2 center, bool needPerfect)
+{
+    ++m_pendingScoreEffectsCount;
+    m_pendingPoints += scoreDelta;
+    TryShakeCamera(m_gameConfig->visualEffectsConfig.GetCameraShakeSettings(comboNumber));
+    co_await WaitSeconds(m_waitCollapseParticlesTime);
+
+    const Vec2 position = ClampedPopupPosition(center);
+    if (comboNumber >= 2)
+        co_await PlayComboEffect(comboNumber, position);
+    ScoreDeltaEffect* effect = CreateScoreDeltaEffect();
+    if (effect != nullptr)
+    {
+        effect->Transform().SetWorldPosition(position);
+        const bool showPicture = linesCount > 1 && needPerfect;
+        Node* picture = showPicture ? MakePerfectPicture(effect->GetNode(), linesCount, colorType) : nullptr;
+        co_await RunScoreDeltaEffect(*effect, scoreDelta, picture);
+    }
+    CreditPoppedPoints(scoreDelta);
+}
+
+Routine EndlessModePanel::PlayComboEffect(int comboNumber, Vec2 position)
+{
+    if (!EffectsManager::HasInstance())
+        co_return;
+    EffectPoolItem& item =
+        EffectsManager::I().Spawn(m_gameConfig->visualEffectsConfig.comboEffect, *m_scoreEffectsRoot);
+    item.SetPosition(position).SetEffectParent(*this);
+    KeepInside(item.GetNode(), PanelRoot().Transform());
+    if (ComboEffect* combo = item.GetNode().GetComponent<ComboEffect>())
+    {
+        combo->Initialize(comboNumber);
+        co_await WaitWhile([combo] { return combo->InProgress(); });
+    }
+    EffectsManager::I().Release(item);
+}
+
+ScoreDeltaEffect* EndlessModePanel::CreateScoreDeltaEffect() const
+{
+    const std::string& path = m_gameConfig->visualEffectsConfig.scoreDeltaEffect;
+    Node* node = Engine::Current().Templates().Instantiate(path, *m_scoreEffectsRoot);
+    ScoreDeltaEffect* effect = node != nullptr ? node->GetComponent<ScoreDeltaEffect>() : nullptr;
+    if (effect == nullptr)
+    {
+        // The points are credited all the same, only without their pop-up.
+        Log::Error("There is no score effect {0}!", path);
+        if (node != nullptr)
+            node->Destroy();
+    }
+    return effect;
+}
+
+Node* EndlessModePanel::MakePerfectPicture(Node& parent, int linesCount, int colorType) const
+{
+    const PerfectSettings* settings = m_gameConfig->visualEffectsConfig.GetPerfectSettings(linesCount);
+    if (settings == nullptr)
+        return nullptr;
+    Node* picture = Engine::Current().Templates().Instantiate(settings->perfect, parent);
+    const RectSettings* colors = m_gameConfig->GetCurrentSetting().GetByType(colorType);
+    if (picture != nullptr && colors != nullptr)
+        if (PerfectEffect* perfect = picture->GetComponent<PerfectEffect>())
+            perfect->Initialize(colors->perfectEffectColors);
+    return picture;
+}
+
+Routine EndlessModePanel::RunScoreDeltaEffect(ScoreDeltaEffect& effect, int scoreDelta, Node* picture)
+{
+    effect.Initialize(scoreDelta, picture, EffectsSpeed());
+    co_await WaitWhile([&effect] { return effect.InProgress(); });
+    effect.GetNode().Destroy();
+}
+
+void EndlessModePanel::CreditPoppedPoints(int scoreDelta)
+{
+    m_pendingPoints -= scoreDelta;
+    InternalAddScoreImmediate(scoreDelta);
+    --m_pendingScoreEffectsCount;
+}
+
+Routine EndlessModePanel::CleanField(int scoreDelta)
+{
+    ++m_pendingScoreEffectsCount;
+    m_pendingPoints += scoreDelta;
+    SetSlotsInteractable(false);
+    co_await WaitSeconds(m_clearFieldAnimationConfig.delayBeforeAnimationStart);
+    SoundManagerExt::PlayEndlessModeLevelStarted();
+    co_await RunWave(m_clearFieldAnimationConfig);
+    SetSlotsInteractable(true);
+
+    if (ScoreDeltaEffect* effect = CreateScoreDeltaEffect())
+    {
+        effect->Transform().SetLocalPosition({});
+        Node* picture = Engine::Current().Templates().Instantiate(
+            m_gameConfig->visualEffectsConfig.clearFieldPerfect, effect->GetNode());
+        co_await RunScoreDeltaEffect(*effect, scoreDelta, picture);
+    }
+    CreditPoppedPoints(scoreDelta);
+}
+
+void EndlessModePanel::SetSlotsInteractable(bool interactable)
+{
+    for (FieldSlot* slot : m_slots)
+        slot->SetInteractable(interactable);
+}
+
+Routine EndlessModePanel::StartGameAnimation(bool saveDataWasClear)
+{
+    if (!saveDataWasClear)
+    {
+        m_figuresContainer->RestoreFieldFromSave(false, false);
+        for (FieldSlot* slot : m_slots)
+            if (FieldItem* item = slot->AttachedItem.Value())
+                item->GetNode().SetActive(false);
+    }
+    co_await WaitSeconds(m_startAnimationConfig.delayBeforeAnimationStart);
+    SoundManagerExt::PlayEndlessModeLevelStarted();
+    co_await RunWave(m_startAnimationConfig);
+
+    if (!saveDataWasClear)
+    {
+        m_figuresContainer->RestoreFiguresFromSave();
+        if (!m_figuresContainer->IsEmpty())
+        {
+            CheckGameFinished();
+            co_return;
+        }
+    }
+    GenerateNewFigures();
+    SaveRecord();
+    CheckGameFinished();
+}
+
+Routine EndlessModePanel::RunWave(const StartAnimationConfig& config)
+{
+    for (FieldSlot* slot : m_slots)
+        StartRoutine(WaveCell(*slot, config));
+    co_await WaitUntil([this] { return m_runningWaves == 0; });
+}
+
+Image& EndlessModePanel::CoverSlot(FieldSlot& slot, SpritePtr picture) const
+{
+    Node& cover = StretchedChild(slot.GetNode(), "Cover");
+    auto& image = cover.AddComponent<Image>();
+    image.Picture = std::move(picture);
+    image.RaycastTarget = false;
+    return image;
+}
+
+SpritePtr EndlessModePanel::RandomOrdinaryPicture() const
+{
+    const RectSettings* settings = m_gameConfig->GetCurrentSetting().GetRandomOrdinaryRect();
+    return settings != nullptr ? settings->sprite : nullptr;
+}
+
+Routine EndlessModePanel::Fade(Image& image, Color from, Color to, float duration)
+{
+    float elapsed = 0.0f;
+    while (elapsed < duration)
+    {
+        image.Tint = Lerp(from, to, elapsed / duration);
+        co_await NextFrame();
+        elapsed += Time::DeltaTime();
+    }
+    image.Tint = to;
+}
+
+Routine EndlessModePanel::WaveCell(FieldSlot& slot, const StartAnimationConfig& config)
+{
+    ++m_runningWaves;
+    const int half = m_fieldMatrix->SizeX() / 2;
+    // The ring of the slot counted from the centre: 0 to 3 on an 8 by 8 field.
+    const auto fromCentre = [](int coordinate, int size) {
+        return std::abs(static_cast<float>(coordinate) - static_cast<float>(size - 1) / 2.0f);
+    };
+    const auto ring = static_cast<int>(
+        std::max(fromCentre(slot.Coord.y, m_fieldMatrix->SizeY()), fromCentre(slot.Coord.x, m_fieldMatrix->SizeX())));
+    if (ring > 0)
+        co_await WaitSeconds(config.delayBetweenWavesAppear * static_cast<float>(ring));
+
+    FieldItem* item = slot.AttachedItem.Value();
+    Image& cover = CoverSlot(slot, item != nullptr ? item->Image().Picture : RandomOrdinaryPicture());
+    const Color clearWhite = Color::White().WithAlpha(0.0f);
+    co_await Fade(cover, clearWhite, Color::White(), config.cellAppearTime);
+    const auto outerRings = static_cast<float>(half - ring - 1);
+    co_await WaitSeconds(config.delayBetweenWavesAppear * outerRings + config.delayAfterFieldFilled
+        + config.delayBetweenWavesDisappear * outerRings);
+
+    item = slot.AttachedItem.Value();
+    if (item == nullptr)
+    {
+        co_await Fade(cover, Color::White(), clearWhite, config.cellDisappearTime);
+        cover.GetNode().Destroy();
+    }
+    else
+    {
+        cover.GetNode().Destroy();
+        item->GetNode().SetActive(true);
+        co_await WaitSeconds(config.cellDisappearTime);
+    }
+    --m_runningWaves;
+}
+
+void EndlessModePanel::GenerateNewFigures()
+{
+    bw::SaveData& record = SaveData();
+    // The tray is empty: the last puzzle given has been solved.
+    if (record.PuzzleSolvedCount < record.PuzzleCount)
+        ++record.PuzzleSolvedCount;
+    GeneratedFigures figures;
+    m_generationFlow->Get(*m_fieldMatrix, figures);
+    m_figuresContainer->AddFigures(figures);
+    m_figuresContainer->RefreshFiguresStates();
+}
+
+void EndlessModePanel::CheckGameFinished()
+{
+    if (m_waitSecondChancePanel)
+        return;
+    if (!m_figuresContainer->RefreshFiguresStates())
+    {
+        SaveRecord();
+        return;
+    }
+    if (!CanRevive())
+    {
+        StartRoutine(Finish());
+        return;
+    }
+    OpenSecondChancePanel();
+}
+
+void EndlessModePanel::SetGenerationFlow(std::unique_ptr<IGenerationFlow> generationFlow)
+{
+    m_generationFlow = std::move(generationFlow);
+}
+
+bool EndlessModePanel::CanRevive() const
+{
+    const bw::SaveData& record = GameLauncher::EndlessModeSaveData();
+    const int allowed = m_gameConfig->reviveConfig.EndlessModeAllowedRevives(
+        record.Score, User().BestEndlessModeScore.Value(), record.BestScoreOnStart);
+    return record.UsedSecondChancesCount < allowed;
+}
+
+void EndlessModePanel::OpenSecondChancePanel()
+{
+    m_waitSecondChancePanel = true;
+    auto data = std::make_shared<SecondChancePanelData>();
+    // The offer may outlive this panel (a replay behind it); a gone panel takes no answer.
+    data->OnComplete = [this, self = GetNode().Ref()](bool revived) {
+        if (self.IsAlive())
+            OnReviveComplete(revived);
+    };
+    UIManager::I().ShowPopup<SecondChancePanel>(std::move(data));
+}
+
+void EndlessModePanel::OnReviveComplete(bool revived)
+{
+    m_waitSecondChancePanel = false;
+    if (!revived)
+    {
+        StartRoutine(Finish());
+        return;
+    }
+    ++SaveData().UsedSecondChancesCount;
+    GeneratedFigures figures;
+    m_generationFlow->GetForRevive(*m_fieldMatrix, figures);
+    m_figuresContainer->ClearFigures();
+    m_figuresContainer->AddFigures(figures);
+    m_figuresContainer->RefreshFiguresStates();
+    SaveRecord();
+    // A rescue set of which nothing fits would leave the player without a move.
+    CheckGameFinished();
+}
+
+Routine EndlessModePanel::Finish()
+{
+    m_endGameRaycastBlock->SetActive(true);
+    m_figuresContainer->DeInitialize();
+    co_await WaitWhile([this] { return m_pendingScoreEffectsCount != 0; });
+
+    bw::SaveData& record = SaveData();
+    UserData& user = User();
+    const int score = record.Score;
+    if (score < m_gameConfig->EndlessModeScoreToWin())
+    {
+        Analytics::TrackClassicLevelFailed(user.EndlessModeLevel, score);
+    }
+    else
+    {
+        Analytics::TrackClassicLevelCompleted(user.EndlessModeLevel, score);
+        ++user.EndlessModeLevel;
+    }
+    auto result = std::make_shared<EndlessModeResultPanelData>();
+    result->PanelData = Data;
+    result->Score = score;
+    result->IsNewBestScore = record.IsNewBestScore;
+    ++user.EndlessModeLosesCount;
+    ++user.EndlessModeGamesCounter;
+    user.Save();
+    m_generationFlow->SaveHistoryItem();
+    record.Clear();
+
+    SoundManagerExt::PlayNoMoreMoves();
+    ShowNoMoreMovesBanner();
+    co_await CoverField();
+    co_await WaitSeconds(m_finishAnimationConfig.delayAfterAnimation);
+    if (RateUsHelper::IsRateUsShown())
+        Vormel::showInterstitial(CONTINUE_INTERSTITIAL, {}, 0);
+    UIManager::I().ShowPopup<EndlessModeResultPanel>(std::move(result));
+}
+
+void EndlessModePanel::ShowNoMoreMovesBanner() const
+{
+    m_noMoreMovesRoot->SetActive(true);
+    m_noMoreMovesRoot->SetAsLastSibling();
+    m_noMoreMovesRoot->Transform().SetLocalScale(0.0f);
+    Tween::Scale(*m_noMoreMovesRoot, 1.0f, BANNER_POP_TIME).SetEase(Ease::OutBack);
+}
+
+Routine EndlessModePanel::CoverField()
+{
+    const ::bw::FieldMatrix& field = *m_fieldMatrix;
+    for (int y = 0; y < field.SizeY(); ++y)
+    {
+        for (int x = 0; x < field.SizeX(); ++x)
+        {
+            FieldSlot& slot = *field(x, y);
+            CoverSlot(slot, RandomOrdinaryPicture());
+            if (FieldItem* item = slot.AttachedItem.Value())
+                item->GetNode().SetActive(false);
+            co_await WaitSeconds(m_finishAnimationConfig.delayBetweenCells);
+        }
+    }
+}
+
+void EndlessModePanel::AddScoreForBooster(int scoreDelta, BoosterType boosterType)
+{
+    InternalAddScoreImmediate(scoreDelta);
+    if (boosterType == BoosterType::Lightning)
+        TryShakeCamera(m_gameConfig->visualEffectsConfig.GetBoosterShakeSettings());
+}
+
+void EndlessModePanel::CheckCollapsesAfterMagnet(std::function<void()> callback)
+{
+    StartRoutine(MagnetCollapse(std::move(callback)));
+}
+
+Routine EndlessModePanel::MagnetCollapse(std::function<void()> callback)
+{
+    int cells = 0;
+    int lines = 0;
+    std::vector<int> rows;
+    std::vector<RectType> kinds;
+    m_fieldMatrix->CollapseAfterMagnet(cells, lines, rows, kinds);
+    int points = 0;
+    if (cells > 0)
+    {
+        points = TurnScoring::LineScore(m_gameConfig->scoreConfig.EndlessModeScoreConfig().scoreForLine, lines);
+        SpawnMagnetRowEffects(rows, kinds);
+        co_await WaitSeconds(MAGNET_WAIT_TIME);
+        DropItemsAfterMagnet(static_cast<int>(rows.size()));
+        co_await NextFrame();
+    }
+    if (callback)
+        callback();
+    InternalAddScoreImmediate(points);
+    CheckGameFinished();
+}
+
+void EndlessModePanel::SpawnMagnetRowEffects(const std::vector<int>& rows, const std::vector<RectType>& kinds)
+{
+    const ::bw::FieldMatrix& field = *m_fieldMatrix;
+    const SettingConfig& theme = m_gameConfig->GetCurrentSetting();
+    for (std::size_t i = 0; i < rows.size() && i < kinds.size(); ++i)
+    {
+        const RectSettings* settings = theme.GetByType(kinds[i]);
+        if (settings == nullptr || settings->collapseFx.empty())
+        {
+            Log::Error("There is no collapseFx for rectType {0}!", static_cast<int>(kinds[i]));
+            continue;
+        }
+        const int y = rows[i];
+        SpawnCollapseFx(*settings, Midpoint(*field(0, y), *field(field.SizeX() - 1, y)), 0.0f);
+    }
+}
+
+void EndlessModePanel::DropItemsAfterMagnet(int clearedRows)
+{
+    ::bw::FieldMatrix& field = *m_fieldMatrix;
+    for (int x = 0; x < field.SizeX(); ++x)
+    {
+        for (int y = field.SizeY() - 1 - clearedRows; y >= 0; --y)
+        {
+            FieldSlot& from = *field(x, y);
+            FieldItem* item = from.AttachedItem.Value();
+            if (item == nullptr || !from.IsAllowMoveDownByMagnet())
+                continue;
+            FieldSlot& to = *field(x, y + clearedRows);
+            const Vec2 start = item->Transform().WorldPosition();
+            from.Detach(*item);
+            to.Attach(*item, false);
+            item->Transform().SetWorldPosition(start);
+            Tween::Move(item->GetNode(), to.Transform().WorldPosition(), MAGNET_MOVE_TIME);
+        }
+    }
+}
+
+} // namespace bw
