@@ -16,6 +16,8 @@
 #include "services/ConfigLoader.h"
 #include "services/GameConfig.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -26,50 +28,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<std::size_t> s_allocationCount{0};
-
-void* CountedAllocation(std::size_t size)
-{
-    s_allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return CountedAllocation(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return CountedAllocation(size);
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace bw {
 namespace {
@@ -158,11 +116,11 @@ const char* Label(Field field)
 class MeasuredLoop
 {
 public:
-    explicit MeasuredLoop(benchmark::State& state) : m_state(state), m_allocationsBefore(s_allocationCount.load()) {}
+    explicit MeasuredLoop(benchmark::State& state) : m_state(state), m_allocationsBefore(bench::AllocationCount()) {}
 
     ~MeasuredLoop()
     {
-        const std::size_t allocations = s_allocationCount.load() - m_allocationsBefore;
+        const std::size_t allocations = bench::AllocationCount() - m_allocationsBefore;
         if (allocations != 0)
             m_state.SkipWithError("the measured loop allocated memory");
         m_state.counters["allocations"] = static_cast<double>(allocations);

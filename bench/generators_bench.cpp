@@ -13,6 +13,8 @@
 #include "services/ConfigLoader.h"
 #include "services/GameConfig.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,50 +26,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<std::size_t> s_allocationCount{0};
-
-void* CountedAllocation(std::size_t size)
-{
-    s_allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return CountedAllocation(size);
-}
-
-void* operator new[](std::size_t size)
-{
-    return CountedAllocation(size);
-}
-
-void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace bw {
 namespace {
@@ -152,7 +110,7 @@ void BM_Generator(benchmark::State& state, const std::string& generatorName)
     Random::InitState(1);
     state.SetLabel(FieldName(field));
 
-    const std::size_t allocationsBefore = s_allocationCount.load();
+    const std::size_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state)
     {
         figures.clear();
@@ -160,7 +118,7 @@ void BM_Generator(benchmark::State& state, const std::string& generatorName)
         benchmark::ClobberMemory();
     }
     const auto requests = static_cast<double>(state.iterations());
-    state.counters["allocations"] = static_cast<double>(s_allocationCount.load() - allocationsBefore) / requests;
+    state.counters["allocations"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) / requests;
     GeneratorClock::SetSource({});
 }
 
