@@ -11,6 +11,12 @@ void Resources::Register(std::string path, TemplateFactory factory)
     m_templates[std::move(path)] = std::move(factory);
 }
 
+void Resources::Unregister(std::string_view path)
+{
+    if (auto it = m_templates.find(path); it != m_templates.end())
+        m_templates.erase(it);
+}
+
 bool Resources::Has(std::string_view path) const
 {
     return m_templates.find(path) != m_templates.end();

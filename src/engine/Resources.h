@@ -20,6 +20,7 @@ class Resources
 public:
     void Register(std::string path, TemplateFactory factory);
     bool Has(std::string_view path) const;
+    void Unregister(std::string_view path);
 
     // Completes on a later frame with the template, or with none (and an error line) for an unknown path.
     Task<const TemplateFactory*> LoadAsync(std::string path) const;

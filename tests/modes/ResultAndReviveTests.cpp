@@ -587,5 +587,20 @@ TEST_F(ClassicFlowTest, HomeFromTheSettingsKeepsTheGameForLater)
     EXPECT_TRUE(Tracked("trackLevelFailed").empty());
 }
 
+TEST_F(ClassicFlowTest, WithoutAMainMenuTheWayHomeStartsTheNextClassicGame)
+{
+    m_app.GetEngine().Templates().Unregister(std::string(UIManager::PANELS_PATH) + ClassicNavigation::MAIN_PANEL);
+    OpenClassic();
+    const NodeRef first = Classic()->GetNode().Ref();
+
+    ClassicNavigation::ChangeToMainMenu();
+    StepSeconds(1.0f);
+
+    EXPECT_FALSE(first.IsAlive());
+    ASSERT_NE(Classic(), nullptr) << "a fresh classic game, not a fade that never lifts";
+    EXPECT_FALSE(UIManager::I().HasPanel<FadePanel>());
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "There is no MainPanel yet"));
+}
+
 } // namespace
 } // namespace bw
