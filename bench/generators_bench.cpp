@@ -14,6 +14,7 @@
 #include "services/GameConfig.h"
 
 #include "AllocationCounter.h"
+#include "BenchFields.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,36 +43,11 @@ GameConfig& ShippedConfig()
     return *s_config;
 }
 
-FieldState Draw(const std::vector<std::string>& rows)
-{
-    const FigureConfig& cell = *ShippedConfig().figuresConfig.GetByID(FiguresConfig::REVIVE_FIGURE_ID);
-    FieldState state(8, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            if (rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
-                state.PlaceFigureToBitmap(cell, x, y);
-    return state;
-}
-
-enum class Field : int
-{
-    Empty = 0,
-    Fragmented = 1,
-    NearlyFull = 2,
-};
+using bench::Field;
 
 FieldState MakeField(Field field)
 {
-    switch (field)
-    {
-    case Field::Empty:
-        return FieldState(8, 8);
-    case Field::Fragmented:
-        return Draw({"#..##.#.", ".##..#..", "#...##.#", "..#....#", "##.#.#..", ".#..#.##", "#.##...#", "..#.##.."});
-    case Field::NearlyFull:
-        return Draw({"####.###", "##.#####", "#####.##", "###..###", "#.######", ".####.##", "###.####", "######.#"});
-    }
-    throw std::invalid_argument("unknown field");
+    return bench::MakeField(*ShippedConfig().figuresConfig.GetByID(FiguresConfig::REVIVE_FIGURE_ID), field);
 }
 
 const char* FieldName(Field field)
