@@ -10,7 +10,9 @@
 #include "app/UiBuilder.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "menu/MenuTemplates.h"
 #include "modes/classic/ClassicTemplates.h"
+#include "modes/quest/QuestTemplates.h"
 #include "publisher/Vormel.h"
 #include "app/DeviceChange.h"
 #include "services/EffectTemplates.h"
@@ -109,6 +111,8 @@ void GameScenes::Register(Engine& engine, GameConfig& config)
     EffectTemplates::Register(engine.Templates());
     ServiceTemplates::Register(engine);
     ClassicTemplates::Register(engine);
+    QuestTemplates::Register(engine);
+    MenuTemplates::Register(engine);
 }
 
 } // namespace bw

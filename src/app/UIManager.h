@@ -51,8 +51,15 @@ public:
         if (UIPanel* panel = FindPanel([](UIPanel& candidate) { return IsA<T>(candidate); }))
             StartHide(*panel);
     }
+    // From a T1 to the new panel behind the fade: the new panel shows first, then the T1 and the fade go.
     template <class T1, class T2>
-    void ChangePanel(std::shared_ptr<UIPanelData> newPanelData);
+    void ChangePanel(std::shared_ptr<UIPanelData> newPanelData)
+    {
+        ChangePanel<T1>(SimpleTypeName<T2>(), std::move(newPanelData));
+    }
+    // The same with the new panel named, for a mode that must not depend on the other mode's code.
+    template <class T1>
+    void ChangePanel(std::string newPanelType, std::shared_ptr<UIPanelData> newPanelData);
     // T may be an interface such as IGamePanel.
     template <class T>
     bool HasPanel() const
@@ -153,11 +160,11 @@ private:
 
 namespace bw {
 
-template <class T1, class T2>
-void UIManager::ChangePanel(std::shared_ptr<UIPanelData> newPanelData)
+template <class T1>
+void UIManager::ChangePanel(std::string newPanelType, std::shared_ptr<UIPanelData> newPanelData)
 {
-    ShowPanel<FadePanel>(FadePanelData::Empty(), [this, data = std::move(newPanelData)] {
-        ShowPanel<T2>(data, [this] {
+    ShowPanel<FadePanel>(FadePanelData::Empty(), [this, type = std::move(newPanelType), data = std::move(newPanelData)] {
+        ShowPanel(type, data, [this] {
             HidePanel<T1>();
             HidePanel<FadePanel>();
         });
