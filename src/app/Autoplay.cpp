@@ -1,6 +1,5 @@
 #include "app/Autoplay.h"
 
-#include "app/GameLauncher.h"
 #include "app/UIManager.h"
 #include "board/FieldItem.h"
 #include "board/FieldMatrix.h"
@@ -19,7 +18,6 @@
 #include "engine/Routine.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
-#include "modes/classic/EndlessModePanel.h"
 #include "modes/classic/EndlessModeResultPanel.h"
 #include "persistence/SaveData.h"
 #include "services/GameConfig.h"
@@ -120,16 +118,16 @@ bool IsReady(const Figure& figure, const FiguresContainer& tray)
         && std::abs(figure.Transform().LocalScale().x - tray.ScaleInContainer) < 1e-3f;
 }
 
-// The classic panel on screen; a panel that is being replaced may still exist beside it.
-EndlessModePanel* ActiveGamePanel()
+// The tray of the game panel on screen, classic or quest; a panel that is being replaced may still exist beside it.
+FiguresContainer* ActiveTray()
 {
     SceneManager& scenes = Engine::Current().Scenes();
-    std::vector<EndlessModePanel*> panels;
+    std::vector<FiguresContainer*> trays;
     for (std::size_t i = 0; i < scenes.LoadedCount(); ++i)
-        scenes.LoadedAt(i).Root().GetComponentsInChildren(panels);
-    for (EndlessModePanel* panel : panels)
-        if (panel->PanelRoot().ActiveInHierarchy())
-            return panel;
+        scenes.LoadedAt(i).Root().GetComponentsInChildren(trays);
+    for (FiguresContainer* tray : trays)
+        if (tray->IsInitialized() && tray->GetNode().ActiveInHierarchy())
+            return tray;
     return nullptr;
 }
 
@@ -240,10 +238,10 @@ Routine Autoplay::Play()
 // Looks at the screen once: the game that ended, a popup to answer, a figure to drop, or nothing for now.
 Autoplay::Action Autoplay::ChooseAction()
 {
-    const SaveData& record = GameLauncher::EndlessModeSaveData();
-    if (!record.IsClear() && record.CurrentTurn != m_turnsInGame)
+    const FiguresContainer* tray = ActiveTray();
+    if (tray != nullptr && !tray->SaveData().IsClear() && tray->SaveData().CurrentTurn != m_turnsInGame)
     {
-        m_turnsInGame = record.CurrentTurn;
+        m_turnsInGame = tray->SaveData().CurrentTurn;
         NoteProgress();
     }
     RecordFinishedGame();
@@ -254,9 +252,9 @@ Autoplay::Action Autoplay::ChooseAction()
         m_button = button->GetNode().Ref();
         return Action::ClickButton;
     }
-    if (const EndlessModePanel* panel = ActiveGamePanel())
+    if (tray != nullptr)
     {
-        m_drag = PlanDrag(*panel);
+        m_drag = PlanDrag(*tray);
         if (m_drag)
             return Action::DragFigure;
     }
@@ -320,12 +318,11 @@ Routine Autoplay::PressButton()
     m_candidateButton = {};
 }
 
-std::optional<Autoplay::Drag> Autoplay::PlanDrag(const EndlessModePanel& panel) const
+std::optional<Autoplay::Drag> Autoplay::PlanDrag(const FiguresContainer& tray) const
 {
     if (Figure::SelectedFigure() != nullptr)
         return std::nullopt;
-    const FiguresContainer& tray = panel.FiguresContainer();
-    const FieldMatrix& field = panel.FieldMatrix();
+    const FieldMatrix& field = tray.FieldMatrix();
     std::vector<const FigureConfig*> shapes(FiguresContainer::TRAY_SIZE, nullptr);
     for (int i = 0; i < FiguresContainer::TRAY_SIZE; ++i)
     {
@@ -361,11 +358,11 @@ std::optional<Autoplay::Drag> Autoplay::PlanDrag(const EndlessModePanel& panel) 
 Routine Autoplay::CarryFigure()
 {
     const Drag& drag = *m_drag;
-    const EndlessModePanel* panel = ActiveGamePanel();
-    if (panel == nullptr)
+    const FiguresContainer* tray = ActiveTray();
+    if (tray == nullptr)
         co_return;
-    const FieldMatrix& field = panel->FieldMatrix();
-    const float configuredSpeed = panel->FiguresContainer().GameConfig().FiguresMoveSpeed();
+    const FieldMatrix& field = tray->FieldMatrix();
+    const float configuredSpeed = tray->GameConfig().FiguresMoveSpeed();
     const float speed = configuredSpeed > 0.0f ? configuredSpeed : 1.0f;
     const Vec2 goal = SlotCentre(field, drag.Cells.front());
 

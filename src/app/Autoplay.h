@@ -13,9 +13,9 @@
 namespace bw {
 
 class Button;
-class EndlessModePanel;
 class Engine;
 class FieldState;
+class FiguresContainer;
 class Routine;
 struct FigureConfig;
 
@@ -105,7 +105,7 @@ private:
     Routine CarryFigure();
     Routine PressButton();
 
-    std::optional<Drag> PlanDrag(const EndlessModePanel& panel) const;
+    std::optional<Drag> PlanDrag(const FiguresContainer& tray) const;
     Button* PopupButtonToClick();
     void RecordFinishedGame();
     void Stop(bool gaveUp);

@@ -86,6 +86,7 @@ public:
     void DeInitialize();
 
     // Set by Initialize; reading them before is a broken precondition (std::logic_error).
+    bool IsInitialized() const { return m_fieldMatrix != nullptr; }
     bw::FieldMatrix& FieldMatrix() const;
     bw::SaveData& SaveData() const;
     const bw::GameConfig& GameConfig() const;
