@@ -166,6 +166,18 @@ TEST_F(QuestsListValidatorTest, TheShippedContentLoadsWithoutAFault)
     EXPECT_GE(config->questsList.quests.size(), 3u);
 }
 
+// Winning every level completes the picture, and no tile is left over.
+TEST_F(QuestsListValidatorTest, EveryShippedPictureHasExactlyOneTileForEachLevel)
+{
+    for (const QuestConfig& quest : s_config->questsList.quests)
+    {
+        SCOPED_TRACE(quest.questID);
+        EXPECT_EQ(quest.tiles.size(), static_cast<std::size_t>(QuestsListValidator::PICTURE_CELLS));
+        EXPECT_EQ(std::count_if(quest.tiles.begin(), quest.tiles.end(), [](int tile) { return tile > 0; }),
+            quest.LevelsCount());
+    }
+}
+
 TEST_F(QuestsListValidatorTest, ContentWithoutAQuestToPlayStopsTheConfigurationFromLoading)
 {
     testing::TemporaryFolder assets;
