@@ -1,11 +1,15 @@
 #include "progression/QuestsListValidator.h"
 
+#include "board/FieldState.h"
 #include "board/FiguresConfig.h"
 #include "board/RectTypeExt.h"
+#include "board/WeightsGroup.h"
 #include "engine/Log.h"
 #include "progression/QuestsList.h"
+#include "services/ConfigJson.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <string>
@@ -18,6 +22,24 @@ namespace {
 std::string LevelName(int bundleID, std::size_t levelIndex)
 {
     return fmt::format("bundle {0}, level {1}", bundleID, levelIndex);
+}
+
+bool IsFieldSide(int side)
+{
+    return side >= 1 && side <= FieldState::MAX_SIDE;
+}
+
+void CheckFieldSize(QuestLevelData& level, const std::string& where)
+{
+    if (IsFieldSide(level.FieldSizeX) && IsFieldSide(level.FieldSizeY))
+        return;
+    const QuestLevelData defaults;
+    Log::Error("Quest content, {0}: a field of {1} x {2} cells cannot be built; the level starts on an empty {3} x {4} "
+               "field",
+        where, level.FieldSizeX, level.FieldSizeY, defaults.FieldSizeX, defaults.FieldSizeY);
+    level.FieldSizeX = defaults.FieldSizeX;
+    level.FieldSizeY = defaults.FieldSizeY;
+    level.Field.clear();
 }
 
 void CheckFieldLength(QuestLevelData& level, const std::string& where)
@@ -39,8 +61,8 @@ void CheckPredefinedFigures(QuestLevelData& level, const FiguresConfig& figuresC
         if (figuresConfig.GetByID(figure.id) != nullptr)
             known.push_back(figure);
         else
-            Log::Error("Quest content, {0}: predefined figure {1} is not in the figure catalogue; it is left out", where,
-                figure.id);
+            Log::Error("Quest content, {0}: predefined figure {1} is not in the figure catalogue; it is left out",
+                where, figure.id);
     }
     level.PredefinedFigures = std::move(known);
 }
@@ -70,27 +92,76 @@ bool IsGoal(const QuestLevelData& level, int kind)
 }
 
 // A gem that no goal counts could never be collected, and a resumed level would turn it into an ordinary cell anyway.
-void CheckFieldGems(QuestLevelData& level, const std::string& where)
+// A number that names no cell kind has no item to show.
+void CheckFieldCells(QuestLevelData& level, const std::string& where)
 {
     for (std::size_t i = 0; i < level.Field.size(); ++i)
     {
         int& cell = level.Field[i];
-        if (!RectTypeExt::IsGem(cell) || IsGoal(level, cell))
-            continue;
         const auto index = static_cast<int>(i);
-        Log::Error("Quest content, {0}: the field holds the gem {1} at cell ({2}, {3}), which is not among the level's "
-                   "goals; it becomes an ordinary cell",
-            where, RectTypeName(static_cast<RectType>(cell)), index % level.FieldSizeX, index / level.FieldSizeX);
-        cell = RectTypeExt::ORDINARY_FIRST + (cell - RectTypeExt::GEM_FIRST);
+        const int x = index % level.FieldSizeX;
+        const int y = index / level.FieldSizeX;
+        if (cell != NO_RECT_TYPE && RectTypeName(static_cast<RectType>(cell)).empty())
+        {
+            Log::Error("Quest content, {0}: the field holds the unknown cell kind {1} at cell ({2}, {3}); the cell "
+                       "starts empty",
+                where, cell, x, y);
+            cell = NO_RECT_TYPE;
+        }
+        else if (RectTypeExt::IsGem(cell) && !IsGoal(level, cell))
+        {
+            Log::Error("Quest content, {0}: the field holds the gem {1} at cell ({2}, {3}), which is not among the "
+                       "level's goals; it becomes an ordinary cell",
+                where, RectTypeName(static_cast<RectType>(cell)), x, y);
+            cell = RectTypeExt::ORDINARY_FIRST + (cell - RectTypeExt::GEM_FIRST);
+        }
     }
+}
+
+// Empty when the list can serve, else why not.
+std::string CustomWeightsFault(const std::string& text, const FiguresConfig& figuresConfig)
+{
+    std::vector<WeightsGroup> groups;
+    try
+    {
+        ReadValue(nlohmann::json::parse(text), groups);
+    }
+    catch (const std::exception& error)
+    {
+        return fmt::format("cannot be read ({0})", error.what());
+    }
+    if (groups.empty())
+        return "hold no weight group";
+    for (const WeightsGroup& group : groups)
+    {
+        for (const FigureWeight& weight : group.weights)
+        {
+            if (figuresConfig.GetByID(weight.ID) == nullptr)
+                return fmt::format("name figure {0}, which is not in the figure catalogue", weight.ID);
+        }
+    }
+    return {};
+}
+
+void CheckCustomWeights(QuestLevelData& level, const FiguresConfig& figuresConfig, const std::string& where)
+{
+    if (!level.UseCustomFiguresWeightsList || level.CustomWeightsList.empty())
+        return;
+    const std::string fault = CustomWeightsFault(level.CustomWeightsList, figuresConfig);
+    if (fault.empty())
+        return;
+    Log::Error("Quest content, {0}: the custom figure weights {1}; the quest-mode weights serve", where, fault);
+    level.UseCustomFiguresWeightsList = false;
 }
 
 void CheckLevel(QuestLevelData& level, const FiguresConfig& figuresConfig, const std::string& where)
 {
+    CheckFieldSize(level, where);
     CheckFieldLength(level, where);
+    CheckCustomWeights(level, figuresConfig, where);
     CheckPredefinedFigures(level, figuresConfig, where);
     CheckGemGoals(level, where);
-    CheckFieldGems(level, where);
+    CheckFieldCells(level, where);
 }
 
 const QuestLevelsBundleConfig* FindBundle(const QuestsList& questsList, int id)

@@ -8,9 +8,11 @@ class QuestsList;
 
 // Checks the quest content when the configuration loads. Every problem is one error line that names the quest, or
 // the bundle and level, and what is done about it. What the game can play around is repaired in place: a Field of
-// the wrong length is dropped (an empty start), unknown predefined figures are left out, a repeated gem goal keeps
-// its first entry, a field gem that is not a goal becomes an ordinary cell, a picture short of tiles gets tiles on
-// empty cells, a quest longer than its bundle is cut to the bundle, a quest without its bundle is left out.
+// the wrong length is dropped (an empty start), a field size that cannot be built becomes the default empty field,
+// custom figure weights that cannot be read or name unknown figures give way to the quest-mode weights, unknown
+// predefined figures are left out, a repeated gem goal keeps its first entry, a field gem that is not a goal
+// becomes an ordinary cell and an unknown cell kind an empty one, a picture short of tiles gets tiles on empty
+// cells, a quest longer than its bundle is cut to the bundle, and a quest without levels is left out.
 class QuestsListValidator
 {
 public:

@@ -38,7 +38,9 @@ Json SoundContent()
     return {
         {"quests", Json::array({{{"questID", 7}, {"levelsBundleID", 1}, {"m_levelsCount", 2}, {"tiles", tiles}}})},
         {"levelBundles", Json::array({{{"id", 1}, {"m_levels", Json::array({
-            {{"m_data", {{"PredefinedFigures", Json::array({{{"id", 4}}, {{"id", 6}}})}}}},
+            {{"m_data", {{"PredefinedFigures", Json::array({{{"id", 4}}, {{"id", 6}}})},
+                {"UseCustomFiguresWeightsList", true},
+                {"CustomWeightsList", R"([{"weights": [{"ID": 4, "Weight": 1}]}])"}}}},
             {{"m_data", {{"LevelType", 1}, {"Gems", Json::array({{{"gem", 11}, {"count", 3}}})}, {"Field", field}}}},
         })}}})},
     };
@@ -74,6 +76,7 @@ TEST_F(QuestsListValidatorTest, SoundContentPassesUntouched)
     EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
     EXPECT_EQ(list.quests.size(), 1u);
     EXPECT_EQ(list.levelBundles[0].Levels()[1].Data().Field.size(), 64u);
+    EXPECT_TRUE(list.levelBundles[0].Levels()[0].Data().UseCustomFiguresWeightsList);
 }
 
 TEST_F(QuestsListValidatorTest, EachFaultIsOneLineNamingItsPlaceAndIsRepairedOrRefused)
@@ -97,6 +100,20 @@ TEST_F(QuestsListValidatorTest, EachFaultIsOneLineNamingItsPlaceAndIsRepairedOrR
         {"a Field for another size", [](Json& c) { Level(c, 1)["FieldSizeX"] = 7; },
             "bundle 1, level 1: the Field list holds 64 entries instead of 56 (7 x 8)", false,
             [&](const QuestsList& l) { return level(l, 1).Field.empty(); }},
+        {"a field size that cannot be built", [](Json& c) { Level(c, 1)["FieldSizeY"] = 0; },
+            "bundle 1, level 1: a field of 8 x 0 cells cannot be built", false,
+            [&](const QuestsList& l) { return level(l, 1).FieldSizeY == 8 && level(l, 1).Field.empty(); }},
+        {"custom weights that cannot be read",
+            [](Json& c) { Level(c, 0)["CustomWeightsList"] = "[{\"weights\": "; },
+            "bundle 1, level 0: the custom figure weights cannot be read", false,
+            [&](const QuestsList& l) { return !level(l, 0).UseCustomFiguresWeightsList; }},
+        {"custom weights naming an unknown figure",
+            [](Json& c) {
+                Level(c, 0)["CustomWeightsList"] =
+                    R"([{"weights": [{"ID": 4, "Weight": 1}, {"ID": 999, "Weight": 1}]}])";
+            },
+            "bundle 1, level 0: the custom figure weights name figure 999", false,
+            [&](const QuestsList& l) { return !level(l, 0).UseCustomFiguresWeightsList; }},
         {"an unknown predefined figure", [](Json& c) { Level(c, 0)["PredefinedFigures"][0]["id"] = 999; },
             "bundle 1, level 0: predefined figure 999 is not in the figure catalogue", false,
             [&](const QuestsList& l) {
@@ -124,6 +141,9 @@ TEST_F(QuestsListValidatorTest, EachFaultIsOneLineNamingItsPlaceAndIsRepairedOrR
         {"a gem on the field of a score level", [](Json& c) { Level(c, 1)["LevelType"] = 0; },
             "bundle 1, level 1: the field holds the gem GemBlue at cell (1, 1)", false,
             [&](const QuestsList& l) { return RectTypeExt::IsOrdinary(level(l, 1).Field[9]); }},
+        {"a number that names no cell kind", [](Json& c) { Level(c, 1)["Field"][63] = 42; },
+            "bundle 1, level 1: the field holds the unknown cell kind 42 at cell (7, 7)", false,
+            [&](const QuestsList& l) { return level(l, 1).Field[63] == -1; }},
         {"a quest whose bundle is missing",
             [](Json& c) {
                 Json other = c["quests"][0];
@@ -182,7 +202,8 @@ TEST_F(QuestsListValidatorTest, ContentWithoutAQuestToPlayStopsTheConfigurationF
 {
     testing::TemporaryFolder assets;
     std::filesystem::copy(ShippedAssets() / ConfigLoader::CONFIG_FOLDER, assets.Path() / ConfigLoader::CONFIG_FOLDER);
-    assets.Write(std::string(ConfigLoader::CONFIG_FOLDER) + "/QuestsList.json", R"({"quests": [], "levelBundles": []})");
+    const std::string questsFile = std::string(ConfigLoader::CONFIG_FOLDER) + "/QuestsList.json";
+    assets.Write(questsFile, R"({"quests": [], "levelBundles": []})");
     LogCapture capture;
 
     EXPECT_EQ(ConfigLoader::Load(assets.Path()), nullptr);
