@@ -32,7 +32,7 @@ QuestLevelBot::QuestLevelBot(const GameConfig& gameConfig, const QuestLevelConfi
 {
 }
 
-QuestLevelBot::Result QuestLevelBot::Play(std::uint64_t seed, int maxDrops)
+bool QuestLevelBot::Play(std::uint64_t seed, int maxDrops)
 {
     Random::InitState(seed);
     const QuestLevelData& data = m_level.Data();
@@ -42,18 +42,15 @@ QuestLevelBot::Result QuestLevelBot::Play(std::uint64_t seed, int maxDrops)
     m_score = 0;
     m_predefinedUsed = 0;
     m_tray.clear();
-    Result result;
     Deal();
-    for (; result.Drops < maxDrops && !Won(); ++result.Drops)
+    for (int drops = 0; drops < maxDrops && !Won(); ++drops)
     {
         Move move;
         if (!FindBestMove(move))
-            break;
+            return false;
         Drop(move);
     }
-    result.Won = Won();
-    result.Score = m_score;
-    return result;
+    return Won();
 }
 
 // Predefined figures first, three at a time; a deal they leave short is completed with random figures; then the
@@ -81,6 +78,8 @@ void QuestLevelBot::AddGems()
         return;
     for (TrayFigure& entry : m_tray)
     {
+        if (entry.Figure == nullptr)
+            continue;
         const int cells = static_cast<int>(entry.Figure->cells.size());
         if (cells <= 1 || m_level.Data().AddGemInFigureChance < Random::Range(1, 101))
             continue;

@@ -23,15 +23,8 @@ class QuestLevelBot
 public:
     QuestLevelBot(const GameConfig& gameConfig, const QuestLevelConfig& level);
 
-    struct Result
-    {
-        bool Won = false;
-        int Drops = 0;
-        int Score = 0;
-    };
-
-    // One attempt from the level's start, with the engine's generator seeded by seed. Lost after maxDrops.
-    Result Play(std::uint64_t seed, int maxDrops);
+    // One attempt from the level's start, with the engine's generator seeded by seed; whether it won within maxDrops.
+    bool Play(std::uint64_t seed, int maxDrops);
 
 private:
     struct TrayFigure
