@@ -155,6 +155,8 @@ TEST_F(QuestsListValidatorTest, EachFaultIsOneLineNamingItsPlaceAndIsRepairedOrR
             [](const QuestsList& l) { return l.quests.size() == 1u && l.quests[0].questID == 7; }},
         {"an empty quests list", [](Json& c) { c["quests"] = Json::array(); },
             "Quest content: the quests list is empty", true, nullptr},
+        {"a quest of no levels", [](Json& c) { c["quests"][0]["m_levelsCount"] = 0; },
+            "quest 7: the quest has 0 levels", true, nullptr},
         {"no quest with levels", [](Json& c) { c["levelBundles"][0]["m_levels"] = Json::array(); },
             "quest 7: there is no level bundle 1 with levels", true, nullptr},
     };
