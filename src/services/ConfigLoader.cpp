@@ -1,6 +1,7 @@
 #include "services/ConfigLoader.h"
 
 #include "engine/Log.h"
+#include "progression/QuestsListValidator.h"
 #include "services/ConfigJson.h"
 #include "services/GameConfig.h"
 
@@ -135,6 +136,11 @@ std::unique_ptr<GameConfig> ConfigLoader::Load(const std::filesystem::path& asse
         const AssetFiles files(directory, directory / ROOT_FILE);
         auto config = std::make_unique<GameConfig>();
         LoadAssets(files, *config);
+        if (!QuestsListValidator::Check(config->questsList, config->figuresConfig))
+        {
+            Log::Error("Could not load the game configuration: the quest content leaves no quest to play");
+            return nullptr;
+        }
         return config;
     }
     catch (const ConfigFileError& error)

@@ -31,6 +31,8 @@ public:
     // Read from {"questID": 1, "questDuration": 8640, "levelsBundleID": 1, "m_levelsCount": 3, "tiles": [...],
     // "m_overrideDuration": -1}.
     friend void from_json(const nlohmann::json& json, QuestConfig& quest);
+    // Cuts a quest that is longer than its bundle.
+    friend class QuestsListValidator;
 
 private:
     int m_levelsCount = 0;

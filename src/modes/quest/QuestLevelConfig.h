@@ -30,6 +30,8 @@ public:
 
     // Read from {"m_data": {...}}.
     friend void from_json(const nlohmann::json& json, QuestLevelConfig& config);
+    // Repairs authoring errors in the authored record before the goals are scaled.
+    friend class QuestsListValidator;
 
 private:
     QuestLevelData m_data;
