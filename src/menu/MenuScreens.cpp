@@ -245,18 +245,43 @@ ProgressSubpanel& MakeProgressPage(Node& pages)
 
 // --- Tab bar ------------------------------------------------------------------------------------------------------
 
+using TabIcon = void (*)(Node& parent, float side, Color color);
+
+void CrownIcon(Node& parent, float side, Color color)
+{
+    ClassicIcons::Crown(parent, side, color);
+}
+
+// Four blocks, the game itself.
+void BlocksIcon(Node& parent, float side, Color color)
+{
+    const float block = side * 0.42f;
+    for (const Vec2 corner : {Vec2{-1, 1}, Vec2{1, 1}, Vec2{-1, -1}, Vec2{1, -1}})
+    {
+        Node& node = Placed(parent, "Block", Vec2::Half(), {block, block}, corner * (side * 0.25f));
+        UiBuilder::AddImage(node, UiBuilder::RoundedSprite(10.0f, BUTTON_BEVEL), color).RaycastTarget = false;
+    }
+}
+
+void TrophyIcon(Node& parent, float side, Color color)
+{
+    MenuWidgets::Trophy(parent, side, color);
+}
+
 struct TabSpec
 {
     int Index;
     const char* Name;
     const char* Key;
     Color Accent;
+    TabIcon MakeIcon;
 };
 
+constexpr float TAB_ICON_SIZE = 70.0f;
 constexpr TabSpec TABS[] = {
-    {ProgressSubpanel::INDEX, "ProgressTab", "menu_tabProgress", Palette::ACCENT},
-    {HomeSubpanel::INDEX, "HomeTab", "menu_tabHome", PLAY_ACCENT},
-    {QuestSubpanel::INDEX, "QuestTab", "menu_tabQuest", QUEST_ACCENT},
+    {ProgressSubpanel::INDEX, "ProgressTab", "menu_tabProgress", Palette::ACCENT, CrownIcon},
+    {HomeSubpanel::INDEX, "HomeTab", "menu_tabHome", PLAY_ACCENT, BlocksIcon},
+    {QuestSubpanel::INDEX, "QuestTab", "menu_tabQuest", QUEST_ACCENT, TrophyIcon},
 };
 
 Node& TabLook(Node& tab, const char* name, const TabSpec& spec, bool selected)
@@ -268,10 +293,9 @@ Node& TabLook(Node& tab, const char* name, const TabSpec& spec, bool selected)
         Node& pill = Placed(look, "Pill", Vec2::Half(), {TAB_WIDTH - 40, TAB_BAR_HEIGHT - 60});
         UiBuilder::AddImage(pill, UiBuilder::RoundedSprite(40.0f, BUTTON_BEVEL), spec.Accent).RaycastTarget = false;
     }
-    Node& dot = Placed(look, "Dot", Vec2::Half(), {22, 22}, {0, 42});
-    static const SpritePtr disc = SpritePainter::Disc(64, Color::White());
-    UiBuilder::AddImage(dot, disc, selected ? Color::White() : spec.Accent).RaycastTarget = false;
-    Label(look, "Label", spec.Key, {TAB_WIDTH - 60, 70}, {0, -14}, selected ? 52 : 46,
+    Node& icon = Placed(look, "Icon", Vec2::Half(), {TAB_ICON_SIZE, TAB_ICON_SIZE}, {0, 36});
+    spec.MakeIcon(icon, TAB_ICON_SIZE, selected ? Color::White() : spec.Accent);
+    Label(look, "Label", spec.Key, {TAB_WIDTH - 60, 60}, {0, -38}, selected ? 46 : 42,
         selected ? Color::White() : Palette::TEXT_MUTED);
     return look;
 }
