@@ -2,6 +2,7 @@
 
 #include "engine/Button.h"
 #include "menu/MainPanelTabButton.h"
+#include "menu/QuestPictureCellView.h"
 #include "menu/Subpanel.h"
 #include "publisher/Vormel.h"
 
@@ -193,6 +194,25 @@ TEST_F(MainPanelTest, TheQuestCardOpensTheMapAndTheMapsBackButtonComesHome)
 
     Tap(MenuNode("Pages/QuestSubpanel/BackButton"));
     EXPECT_EQ(Menu()->TabGroup().CurrentIndex(), 2);
+}
+
+TEST_F(MainPanelTest, TheQuestCardPreviewsThePictureAndTheProgress)
+{
+    SetCurrentQuest(10, 30min);
+    User().CurrentQuestLevelIndex = 2;
+    User().QuestCellsOrder = {35, 1, 8};
+
+    ShowMenu();
+
+    Node& card = MenuNode("Pages/HomeSubpanel/CurrentQuestWidget");
+    std::vector<QuestPictureCellView*> cells;
+    card.Find("Preview/Grid")->GetComponentsInChildren(cells, true);
+    ASSERT_EQ(cells.size(), 36u);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(cells[i]->IsRevealed(), i == 35 || i == 1) << "cell " << i;
+    EXPECT_EQ(card.Find("Progress")->GetComponent<Text>()->Value, "2 / 3");
+    EXPECT_NEAR(card.Find("ProgressBar/Fill")->GetComponent<Image>()->FillAmount, 2.0f / 3.0f, 1e-6);
+    EXPECT_EQ(card.Find("Timer")->GetComponent<Text>()->Value, "30m");
 }
 
 TEST_F(MainPanelTest, TheTabBarSwitchesPages)
