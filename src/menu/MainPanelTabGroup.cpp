@@ -6,6 +6,8 @@
 #include "menu/MainPanelTabButton.h"
 #include "menu/Subpanel.h"
 
+#include <algorithm>
+
 namespace bw {
 
 MainPanelTabGroup::MainPanelTabGroup(
@@ -22,6 +24,11 @@ void MainPanelTabGroup::Initialize(MainPanel& panel)
     m_mainPanel = &panel;
     const int forced = panel.Data ? panel.Data->ForceShowTabIndex : -1;
     m_currentIndex = forced >= 0 ? forced : m_startIndex;
+    if (!HasPage(m_currentIndex))
+    {
+        Log::Error("There is no menu tab {0} to show; tab {1} opens instead", m_currentIndex, m_startIndex);
+        m_currentIndex = m_startIndex;
+    }
     m_pages.clear();
     for (Subpanel* page : m_subpanels)
         page->GetNode().SetActive(false);
@@ -39,8 +46,6 @@ void MainPanelTabGroup::Initialize(MainPanel& panel)
     RefreshTabButtons();
     if (Subpanel* current = Page(m_currentIndex))
         current->OnShow();
-    else
-        Log::Error("There is no menu tab {0} to show", m_currentIndex);
 }
 
 void MainPanelTabGroup::DeInitialize()
@@ -73,6 +78,11 @@ Subpanel* MainPanelTabGroup::Page(int index) const
 {
     const auto found = m_pages.find(index);
     return found != m_pages.end() ? found->second : nullptr;
+}
+
+bool MainPanelTabGroup::HasPage(int index) const
+{
+    return std::any_of(m_subpanels.begin(), m_subpanels.end(), [index](const Subpanel* page) { return page->Index == index; });
 }
 
 void MainPanelTabGroup::RefreshTabButtons()

@@ -33,6 +33,7 @@ public:
     Subpanel* Page(int index) const;
 
 private:
+    bool HasPage(int index) const;
     void RefreshTabButtons();
 
     int m_startIndex;

@@ -85,7 +85,8 @@ protected:
 
 TEST_F(TabGroupTest, TheForcedOrStartTabIsOnScreenAndTheOnlyOneShown)
 {
-    const std::pair<int, int> cases[] = {{3, 3}, {-1, 2}, {1, 1}};
+    LogCapture capture;
+    const std::pair<int, int> cases[] = {{3, 3}, {-1, 2}, {1, 1}, {9, 2}};
     for (const auto& [forced, current] : cases)
     {
         for (auto& [index, page] : m_pages)
@@ -101,6 +102,7 @@ TEST_F(TabGroupTest, TheForcedOrStartTabIsOnScreenAndTheOnlyOneShown)
         EXPECT_EQ(ShowCounts(), expected) << "forced " << forced;
         m_group->DeInitialize();
     }
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "There is no menu tab 9 to show; tab 2 opens instead"));
 }
 
 TEST_F(TabGroupTest, AnotherTabSwapsThePagesAndTheCurrentTabChangesNothing)
