@@ -268,7 +268,7 @@ void TrophyIcon(Node& parent, float side, Color color)
     MenuWidgets::Trophy(parent, side, color);
 }
 
-struct TabSpec
+struct TabEntry
 {
     int Index;
     const char* Name;
@@ -278,24 +278,24 @@ struct TabSpec
 };
 
 constexpr float TAB_ICON_SIZE = 70.0f;
-constexpr TabSpec TABS[] = {
+constexpr TabEntry TABS[] = {
     {ProgressSubpanel::INDEX, "ProgressTab", "menu_tabProgress", Palette::ACCENT, CrownIcon},
     {HomeSubpanel::INDEX, "HomeTab", "menu_tabHome", PLAY_ACCENT, BlocksIcon},
     {QuestSubpanel::INDEX, "QuestTab", "menu_tabQuest", QUEST_ACCENT, TrophyIcon},
 };
 
-Node& TabLook(Node& tab, const char* name, const TabSpec& spec, bool selected)
+Node& TabLook(Node& tab, const char* name, const TabEntry& entry, bool selected)
 {
     Node& look = tab.CreateChild(name);
     look.Transform().Stretch();
     if (selected)
     {
         Node& pill = Placed(look, "Pill", Vec2::Half(), {TAB_WIDTH - 40, TAB_BAR_HEIGHT - 60});
-        UiBuilder::AddImage(pill, UiBuilder::RoundedSprite(40.0f, BUTTON_BEVEL), spec.Accent).RaycastTarget = false;
+        UiBuilder::AddImage(pill, UiBuilder::RoundedSprite(40.0f, BUTTON_BEVEL), entry.Accent).RaycastTarget = false;
     }
     Node& icon = Placed(look, "Icon", Vec2::Half(), {TAB_ICON_SIZE, TAB_ICON_SIZE}, {0, 36});
-    spec.MakeIcon(icon, TAB_ICON_SIZE, selected ? Color::White() : spec.Accent);
-    Label(look, "Label", spec.Key, {TAB_WIDTH - 60, 60}, {0, -38}, selected ? 46 : 42,
+    entry.MakeIcon(icon, TAB_ICON_SIZE, selected ? Color::White() : entry.Accent);
+    Label(look, "Label", entry.Key, {TAB_WIDTH - 60, 60}, {0, -38}, selected ? 46 : 42,
         selected ? Color::White() : Palette::TEXT_MUTED);
     return look;
 }
@@ -312,14 +312,14 @@ std::vector<MainPanelTabButton*> MakeTabBar(Node& root)
     const float count = static_cast<float>(std::size(TABS));
     for (std::size_t i = 0; i < std::size(TABS); ++i)
     {
-        const TabSpec& spec = TABS[i];
+        const TabEntry& entry = TABS[i];
         const float x = (static_cast<float>(i) - (count - 1.0f) / 2.0f) * TAB_WIDTH;
-        Node& tab = Placed(bar, spec.Name, Vec2::Half(), {TAB_WIDTH, TAB_BAR_HEIGHT}, {x, 0});
+        Node& tab = Placed(bar, entry.Name, Vec2::Half(), {TAB_WIDTH, TAB_BAR_HEIGHT}, {x, 0});
         tab.AddComponent<Image>().Tint = Color::Clear();
         Button& button = tab.AddComponent<Button>();
-        Node& selected = TabLook(tab, "Selected", spec, true);
-        Node& notSelected = TabLook(tab, "NotSelected", spec, false);
-        buttons.push_back(&tab.AddComponent<MainPanelTabButton>(spec.Index, button, selected, notSelected));
+        Node& selected = TabLook(tab, "Selected", entry, true);
+        Node& notSelected = TabLook(tab, "NotSelected", entry, false);
+        buttons.push_back(&tab.AddComponent<MainPanelTabButton>(entry.Index, button, selected, notSelected));
     }
     return buttons;
 }
