@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "menu/MainPanel.h"
 #include "menu/MainPanelData.h"
 #include "modes/classic/EndlessModePanel.h"
 #include "modes/classic/EndlessModePanelData.h"
@@ -40,7 +41,7 @@ void ShowFirstPanel(bool isMenuUnlocked)
     {
         auto data = std::make_shared<MainPanelData>();
         data->TrackEventName = GameLauncher::FIRST_PANEL_EVENT;
-        UIManager::I().ShowPanel("MainPanel", std::move(data));
+        UIManager::I().ShowPanel<MainPanel>(std::move(data));
         return;
     }
     auto data = std::make_shared<EndlessModePanelData>();

@@ -4,6 +4,9 @@
 #include "app/UIManager.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/SecureStore.h"
+#include "menu/MainPanel.h"
+#include "menu/MainPanelTabGroup.h"
 #include "modes/classic/EndlessModePanel.h"
 #include "publisher/StandInTestSupport.h"
 #include "publisher/VormelApp.h"
@@ -63,6 +66,20 @@ TEST_F(StartupTest, LoadingHandsOverToTheLauncherWhichRequestsTheFirstPanelAndUn
     EXPECT_TRUE(UIManager::HasInstance());
     EXPECT_TRUE(UIManager::I().HasPanel<EndlessModePanel>()) << "a new player lands in a classic game";
     EXPECT_LE(CountTracked("trackApplicationLoaded"), 1u) << "once per process, whichever test launched first";
+}
+
+TEST_F(StartupTest, AReturningPlayerLandsOnTheHomeTabOfTheMainMenu)
+{
+    m_app.GetEngine().Secure().SetString("UserData", R"({"IsMenuUnlocked":true,"FirstTutorialStep":-1})");
+    Start();
+    ASSERT_TRUE(m_app.StepUntil([&] { return LoadingSceneGone() && UIManager::I().HasPanel<MainPanel>(); }, 600));
+
+    EXPECT_FALSE(UIManager::I().HasPanel<EndlessModePanel>());
+    const MainPanel* menu = m_app.GetEngine().Scenes().FindComponent<MainPanel>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->TabGroup().CurrentIndex(), 2);
+    EXPECT_EQ(menu->Data->TrackEventName, "loading_gameplayLoaded");
+    EXPECT_EQ(CountTracked("trackEvent"), 1u);
 }
 
 TEST_F(StartupTest, TheBarWaitsForTheSdkBeforeTheLaunch)

@@ -124,7 +124,8 @@ public:
     PopupLayers layers{m_app.Root()};
 
 private:
-    static constexpr const char* SOUNDS[] = {"new_record", "continue_button", "game_over_popup", "buttons_click"};
+    static constexpr const char* SOUNDS[] = {
+        "new_record", "continue_button", "game_over_popup", "buttons_click", "quest_cup", "badge_popup"};
 
     static std::shared_ptr<AudioClip> Clip(const std::string& name)
     {

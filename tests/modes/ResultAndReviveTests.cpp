@@ -8,7 +8,8 @@
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "menu/MainPanelData.h"
+#include "menu/MainPanel.h"
+#include "menu/MenuTemplates.h"
 #include "modes/classic/ClassicNavigation.h"
 #include "modes/classic/ClassicPopups.h"
 #include "modes/classic/ClassicTemplates.h"
@@ -396,12 +397,7 @@ INSTANTIATE_TEST_SUITE_P(Actions, GamePanelGoneTest,
 
 // --- Result popup and the ways out of a classic game ---------------------------------------------------------------
 
-// A main menu that only is there.
-class StandInMainMenu : public UIPanelOf<MainPanelData>
-{
-};
-
-// A real classic game on screen, with a main menu that records being shown.
+// A real classic game on screen, with the real main menu to go to.
 class ClassicFlowTest : public testing::ClassicScreenTest
 {
 public:
@@ -411,11 +407,7 @@ public:
         Engine& engine = m_app.GetEngine();
         ClassicTemplates::Register(engine);
         engine.Templates().Register(std::string(UIManager::PANELS_PATH) + "FadePanel", FadePanel::Build);
-        engine.Templates().Register(std::string(UIManager::PANELS_PATH) + ClassicNavigation::MAIN_PANEL, [](Node& parent) -> Node& {
-            Node& node = parent.CreateChild(ClassicNavigation::MAIN_PANEL);
-            node.AddComponent<StandInMainMenu>();
-            return node;
-        });
+        MenuTemplates::Register(engine);
     }
 
     void OpenClassic()
@@ -430,7 +422,7 @@ public:
         return m_app.Root().Find("Panels")->GetComponentInChildren<T>();
     }
     EndlessModePanel* Classic() { return Shown<EndlessModePanel>(); }
-    StandInMainMenu* Menu() { return Shown<StandInMainMenu>(); }
+    MainPanel* Menu() { return Shown<MainPanel>(); }
     Node* Result() const { return layers.Popups->Find("EndlessModeResultPanel"); }
 
     void ShowResult(int score, bool isNewBestScore)
@@ -585,21 +577,6 @@ TEST_F(ClassicFlowTest, HomeFromTheSettingsKeepsTheGameForLater)
     EXPECT_FALSE(GameLauncher::EndlessModeSaveData().IsClear());
     EXPECT_EQ(GameLauncher::EndlessModeSaveData().Score, 70);
     EXPECT_TRUE(Tracked("trackLevelFailed").empty());
-}
-
-TEST_F(ClassicFlowTest, WithoutAMainMenuTheWayHomeStartsTheNextClassicGame)
-{
-    m_app.GetEngine().Templates().Unregister(std::string(UIManager::PANELS_PATH) + ClassicNavigation::MAIN_PANEL);
-    OpenClassic();
-    const NodeRef first = Classic()->GetNode().Ref();
-
-    ClassicNavigation::ChangeToMainMenu();
-    StepSeconds(1.0f);
-
-    EXPECT_FALSE(first.IsAlive());
-    ASSERT_NE(Classic(), nullptr) << "a fresh classic game, not a fade that never lifts";
-    EXPECT_FALSE(UIManager::I().HasPanel<FadePanel>());
-    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "There is no MainPanel yet"));
 }
 
 } // namespace

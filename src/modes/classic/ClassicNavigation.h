@@ -10,8 +10,6 @@ class EndlessModePanelData;
 class ClassicNavigation
 {
 public:
-    static constexpr const char* MAIN_PANEL = "MainPanel";
-
     // Closes the classic panel and opens it again with the given data: a new game when the save record is clear.
     // Without data the panel opens on the usual 8 by 8 field.
     static void ReopenClassicPanel(std::shared_ptr<EndlessModePanelData> panelData);
