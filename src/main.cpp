@@ -31,6 +31,7 @@ struct CommandLine
     bool Sandbox = false;
     bool Autoplay = false;
     std::optional<int> Games;
+    std::optional<int> QuestLevels;
     std::optional<std::uint64_t> Seed;
     std::optional<std::filesystem::path> RemoteConfig;
     std::optional<int> Frames;
@@ -95,6 +96,15 @@ CommandLine ParseCommandLine(int argc, char** argv)
             if (!line.Games)
             {
                 bw::Log::Error("--games needs a whole number of games, not '{0}'", argv[i]);
+                line.Valid = false;
+            }
+        }
+        else if (argument == "--quest-levels" && hasValue)
+        {
+            line.QuestLevels = ParseCount<int>(argv[++i]);
+            if (!line.QuestLevels)
+            {
+                bw::Log::Error("--quest-levels needs a whole number of levels, not '{0}'", argv[i]);
                 line.Valid = false;
             }
         }
@@ -179,7 +189,8 @@ int main(int argc, char** argv)
     {
         if (!window)
             headless.PrepareFrames(engine);
-        autoplay = &bw::Autoplay::Attach(engine, {.Games = commandLine.Games.value_or(0), .Seed = commandLine.Seed});
+        autoplay = &bw::Autoplay::Attach(engine, {.Games = commandLine.Games.value_or(0),
+            .QuestLevels = commandLine.QuestLevels.value_or(0), .Seed = commandLine.Seed});
     }
 
     int exitCode = 0;

@@ -1,6 +1,9 @@
 #include "app/Autoplay.h"
 
+#include "app/GameLauncher.h"
+#include "app/ServiceLocator.h"
 #include "app/UIManager.h"
+#include "app/UIPanel.h"
 #include "board/FieldItem.h"
 #include "board/FieldMatrix.h"
 #include "board/FieldSlot.h"
@@ -18,7 +21,14 @@
 #include "engine/Routine.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "menu/HomeSubpanel.h"
+#include "menu/MainPanel.h"
+#include "menu/MainPanelTabButton.h"
+#include "menu/MainPanelTabGroup.h"
+#include "menu/QuestSubpanel.h"
 #include "modes/classic/EndlessModeResultPanel.h"
+#include "modes/quest/QuestModeResultPanelData.h"
+#include "persistence/UserData.h"
 #include "persistence/SaveData.h"
 #include "services/GameConfig.h"
 
@@ -118,16 +128,30 @@ bool IsReady(const Figure& figure, const FiguresContainer& tray)
         && std::abs(figure.Transform().LocalScale().x - tray.ScaleInContainer) < 1e-3f;
 }
 
+template <class T>
+std::vector<T*> LoadedComponents()
+{
+    SceneManager& scenes = Engine::Current().Scenes();
+    std::vector<T*> components;
+    for (std::size_t i = 0; i < scenes.LoadedCount(); ++i)
+        scenes.LoadedAt(i).Root().GetComponentsInChildren(components);
+    return components;
+}
+
 // The tray of the game panel on screen, classic or quest; a panel that is being replaced may still exist beside it.
 FiguresContainer* ActiveTray()
 {
-    SceneManager& scenes = Engine::Current().Scenes();
-    std::vector<FiguresContainer*> trays;
-    for (std::size_t i = 0; i < scenes.LoadedCount(); ++i)
-        scenes.LoadedAt(i).Root().GetComponentsInChildren(trays);
-    for (FiguresContainer* tray : trays)
+    for (FiguresContainer* tray : LoadedComponents<FiguresContainer>())
         if (tray->IsInitialized() && tray->GetNode().ActiveInHierarchy())
             return tray;
+    return nullptr;
+}
+
+MainPanel* ActiveMenu()
+{
+    for (MainPanel* menu : LoadedComponents<MainPanel>())
+        if (menu->PanelRoot().ActiveInHierarchy())
+            return menu;
     return nullptr;
 }
 
@@ -141,6 +165,16 @@ Node* PopupRoot()
     return manager.Parent() != nullptr ? manager.Parent()->Find(Autoplay::POPUP_ROOT) : nullptr;
 }
 
+bool IsClickable(const Button& button)
+{
+    return button.IsActiveAndEnabled() && button.IsInteractable() && IsHitAt(button.GetNode(), RectCentre(button.Transform()));
+}
+
+Button* IfClickable(Button& button)
+{
+    return IsClickable(button) ? &button : nullptr;
+}
+
 // Popups put their main action first and the way out last; the bot takes the way out, which never leaves the game
 // (a store page, for one).
 Button* LastClickableButton(const Node& popupRoot)
@@ -148,9 +182,45 @@ Button* LastClickableButton(const Node& popupRoot)
     std::vector<Button*> buttons;
     popupRoot.GetComponentsInChildren(buttons);
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
-        if ((*it)->IsActiveAndEnabled() && (*it)->IsInteractable() && IsHitAt((*it)->GetNode(), RectCentre((*it)->Transform())))
+        if (IsClickable(**it))
             return *it;
     return nullptr;
+}
+
+// The menu's way to the page with the given index: its tab button.
+Button* TabButtonTo(const MainPanel& menu, int index)
+{
+    std::vector<MainPanelTabButton*> tabs;
+    menu.GetNode().GetComponentsInChildren(tabs);
+    for (MainPanelTabButton* tab : tabs)
+        if (tab->Index == index)
+            return IfClickable(tab->TabButton());
+    return nullptr;
+}
+
+// On the quest map, its play button; elsewhere in the menu, the way to the map.
+Button* QuestLevelButton(const MainPanel& menu)
+{
+    if (menu.TabGroup().CurrentIndex() != QuestSubpanel::INDEX)
+        return TabButtonTo(menu, QuestSubpanel::INDEX);
+    auto* map = menu.GetNode().GetComponentInChildren<QuestSubpanel>();
+    return map != nullptr && !map->IsRevealRunning() ? IfClickable(map->PlayButton()) : nullptr;
+}
+
+Button* ClassicStartButton(const MainPanel& menu)
+{
+    if (menu.TabGroup().CurrentIndex() != HomeSubpanel::INDEX)
+        return TabButtonTo(menu, HomeSubpanel::INDEX);
+    auto* home = menu.GetNode().GetComponentInChildren<HomeSubpanel>();
+    return home != nullptr ? IfClickable(home->StartButton()) : nullptr;
+}
+
+// A quest whose levels are all won stays current, with nothing to play, until its time is up.
+bool CurrentQuestHasLevelToPlay()
+{
+    const UserData& user = GameLauncher::UserData();
+    const QuestsList& quests = ServiceLocator::I().Resolve<GameConfig>().questsList;
+    return user.CurrentQuestID != -1 && quests.GetQuestLevel(user.CurrentQuestID, user.CurrentQuestLevelIndex) != nullptr;
 }
 
 Vec2 SlotCentre(const FieldMatrix& field, Vec2Int cell)
@@ -201,6 +271,9 @@ std::string Autoplay::Report() const
     std::string report;
     for (std::size_t i = 0; i < m_games.size(); ++i)
         report += fmt::format("Game {0}: score {1}, turns {2}\n", i + 1, m_games[i].Score, m_games[i].Turns);
+    for (const FinishedQuestLevel& level : m_questLevels)
+        report += fmt::format("Quest {0} level {1}: {2}, score {3}\n", level.QuestID, level.LevelIndex + 1,
+            level.IsWin ? "won" : "lost", level.Score);
     report += fmt::format("Frame times: {0}\n", FrameStats::Report());
     return report;
 }
@@ -245,18 +318,22 @@ Autoplay::Action Autoplay::ChooseAction()
         NoteProgress();
     }
     RecordFinishedGame();
+    RecordFinishedQuestLevel();
     if (m_finished)
         return Action::Wait;
-    if (Button* button = PopupButtonToClick())
-    {
-        m_button = button->GetNode().Ref();
-        return Action::ClickButton;
-    }
-    if (tray != nullptr)
+    Button* candidate = PopupButton();
+    if (candidate == nullptr && tray != nullptr)
     {
         m_drag = PlanDrag(*tray);
         if (m_drag)
             return Action::DragFigure;
+    }
+    if (candidate == nullptr)
+        candidate = MenuButton();
+    if (Button* button = AfterReading(candidate))
+    {
+        m_button = button->GetNode().Ref();
+        return Action::ClickButton;
     }
     if (Time::TimeSinceStart() - m_lastProgressTime > static_cast<double>(m_options.IdleLimitSeconds))
     {
@@ -276,7 +353,29 @@ void Autoplay::RecordFinishedGame()
     m_recordedResultPanel = result->GetNode().Ref();
     m_games.push_back({result->Data->Score, m_turnsInGame});
     NoteProgress();
-    if (m_options.Games > 0 && static_cast<int>(m_games.size()) >= m_options.Games)
+    StopWhenDone();
+}
+
+void Autoplay::RecordFinishedQuestLevel()
+{
+    Node* popups = PopupRoot();
+    const auto* result = popups != nullptr ? popups->GetComponentInChildren<UIPanelOf<QuestModeResultPanelData>>() : nullptr;
+    if (result == nullptr || result->Data == nullptr || m_recordedQuestResultPanel.Refers(result->GetNode()))
+        return;
+    m_recordedQuestResultPanel = result->GetNode().Ref();
+    const QuestModeResultPanelData& data = *result->Data;
+    const int questID = data.PanelData ? data.PanelData->QuestID : -1;
+    const int levelIndex = data.PanelData ? data.PanelData->LevelIndex : -1;
+    m_questLevels.push_back({questID, levelIndex, data.IsWin, data.Score});
+    NoteProgress();
+    StopWhenDone();
+}
+
+void Autoplay::StopWhenDone()
+{
+    const bool counting = m_options.Games > 0 || m_options.QuestLevels > 0;
+    if (counting && static_cast<int>(m_games.size()) >= m_options.Games
+        && static_cast<int>(m_questLevels.size()) >= m_options.QuestLevels)
         Stop(false);
 }
 
@@ -288,10 +387,28 @@ void Autoplay::Stop(bool gaveUp)
     Application::Quit();
 }
 
-Button* Autoplay::PopupButtonToClick()
+Button* Autoplay::PopupButton() const
 {
     const Node* popups = PopupRoot();
-    Button* button = popups != nullptr ? LastClickableButton(*popups) : nullptr;
+    return popups != nullptr ? LastClickableButton(*popups) : nullptr;
+}
+
+bool Autoplay::WantsQuestLevel() const
+{
+    return static_cast<int>(m_games.size()) >= m_options.Games
+        && static_cast<int>(m_questLevels.size()) < m_options.QuestLevels && CurrentQuestHasLevelToPlay();
+}
+
+Button* Autoplay::MenuButton() const
+{
+    const MainPanel* menu = ActiveMenu();
+    if (menu == nullptr)
+        return nullptr;
+    return WantsQuestLevel() ? QuestLevelButton(*menu) : ClassicStartButton(*menu);
+}
+
+Button* Autoplay::AfterReading(Button* button)
+{
     if (button == nullptr)
     {
         m_candidateButton = {};

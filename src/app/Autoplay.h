@@ -19,10 +19,11 @@ class FiguresContainer;
 class Routine;
 struct FigureConfig;
 
-// Plays the classic game as a player would, through the engine's pointer: it presses a tray figure, drags it over
-// several frames onto the chosen cells and lets go, and it answers popups by clicking their buttons. It plays
-// the tutorial too, since it only drops onto slots that take the drop. It counts the finished games and asks the
-// application to quit after the number it was given.
+// Plays the game as a player would, through the engine's pointer: it presses a tray figure, drags it over several
+// frames onto the chosen cells and lets go, it answers popups by clicking their buttons, and in the main menu it
+// starts classic games or, once those are played, the current quest's levels from the quest map. It plays the
+// tutorial too, since it only drops onto slots that take the drop. It counts finished classic games and quest
+// levels and asks the application to quit once both numbers it was given are reached.
 class Autoplay : public Component
 {
 public:
@@ -30,6 +31,8 @@ public:
     {
         // Finished games after which the application quits; 0 plays on until stopped.
         int Games = 0;
+        // Finished quest levels to play from the menu after the classic games.
+        int QuestLevels = 0;
         // Seeds the engine's global generator when given, for repeatable runs.
         std::optional<std::uint64_t> Seed;
         // Game time without progress (a figure placed, a game finished) after which the bot gives up and quits, so
@@ -54,6 +57,14 @@ public:
         int Turns = 0;
     };
 
+    struct FinishedQuestLevel
+    {
+        int QuestID = 0;
+        int LevelIndex = 0;
+        bool IsWin = false;
+        int Score = 0;
+    };
+
     // Frames the pointer takes from the tray to the target, the most corrections it makes there, and the most
     // frames it waits for the game to take or return the figure.
     static constexpr int DRAG_FRAMES = 8;
@@ -76,9 +87,11 @@ public:
         const std::vector<bool>& acceptsDrop);
 
     const std::vector<FinishedGame>& Games() const { return m_games; }
+    const std::vector<FinishedQuestLevel>& QuestLevels() const { return m_questLevels; }
     // The bot has played the games it was given, or gave up.
     bool IsFinished() const { return m_finished; }
-    // One line per finished game ("Game 1: score 812, turns 64"), then the frame-time statistics.
+    // One line per finished game ("Game 1: score 812, turns 64") and quest level ("Quest 10 level 1: won, score
+    // 40"), then the frame-time statistics.
     std::string Report() const;
 
 protected:
@@ -106,14 +119,24 @@ private:
     Routine PressButton();
 
     std::optional<Drag> PlanDrag(const FiguresContainer& tray) const;
-    Button* PopupButtonToClick();
+    // The way out of the open popup, if any.
+    Button* PopupButton() const;
+    // In the menu: the next step towards a classic game, or towards a quest level once the classic games are played.
+    Button* MenuButton() const;
+    // The button once it has been clickable for POPUP_READ_FRAMES looks in a row.
+    Button* AfterReading(Button* button);
+    bool WantsQuestLevel() const;
     void RecordFinishedGame();
+    void RecordFinishedQuestLevel();
+    void StopWhenDone();
     void Stop(bool gaveUp);
     void NoteProgress();
 
     Options m_options;
     std::vector<FinishedGame> m_games;
+    std::vector<FinishedQuestLevel> m_questLevels;
     NodeRef m_recordedResultPanel;
+    NodeRef m_recordedQuestResultPanel;
     NodeRef m_candidateButton;
     NodeRef m_button;
     std::optional<Drag> m_drag;

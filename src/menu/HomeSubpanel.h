@@ -24,6 +24,7 @@ public:
     void OnStartEndlessModeButtonClick();
 
     CurrentQuestWidget& QuestWidget() const { return *m_currentQuestWidget; }
+    Button& StartButton() const { return *m_startEndlessModeButton; }
 
 private:
     Button* m_startEndlessModeButton;

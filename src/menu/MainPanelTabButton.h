@@ -23,6 +23,7 @@ public:
     // Shows exactly one of the two looks.
     void SetSelected(bool isSelected);
     void OnClick();
+    Button& TabButton() const { return *m_button; }
 
 private:
     Button* m_button;

@@ -65,6 +65,7 @@ public:
 
     // The tab group is set once the menu's pages are all built.
     void SetTabGroup(MainPanelTabGroup& tabGroup) { m_tabGroup = &tabGroup; }
+    Button& PlayButton() const { return *m_playButton; }
     bool IsQuestApplied() const { return m_isQuestApplied; }
     bool IsRevealRunning() const;
     const std::vector<QuestPictureCellView*>& Cells() const { return m_cells; }
