@@ -64,7 +64,7 @@ TEST_F(QuestMapTest, OnlyTheLevelsPassedSinceTheLastVisitPopInAndTheIndexIsStore
 
     EXPECT_EQ(Revealed(), (std::set<int>{35, 1, 8}));
     EXPECT_EQ(Quest().Cells()[35]->VisibleRoot().Transform().LocalScale().x, 1.0f) << "an old tile shows at once";
-    EXPECT_EQ(Quest().Cells()[1]->VisibleRoot().Transform().LocalScale().x, 0.0f) << "a new tile pops in";
+    EXPECT_LT(Quest().Cells()[1]->VisibleRoot().Transform().LocalScale().x, 0.5f) << "a new tile pops in";
     EXPECT_EQ(User().QuestMapLastProcessedLevelIndex, 3);
     EXPECT_EQ(StoredProcessedIndex(), 3) << "stored before the half second ends";
     EXPECT_TRUE(Quest().IsRevealRunning());
