@@ -1,0 +1,52 @@
+#include "modes/quest/QuestResultTemplates.h"
+
+#include "app/Palette.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Resources.h"
+#include "modes/quest/QuestModeResultGemView.h"
+
+#include <iterator>
+
+namespace bw {
+
+namespace {
+
+constexpr float CONFETTI_WIDTH = 900.0f;
+
+// Paper strips of every block colour thrown up from under the title, fluttering down over the card.
+Node& BuildConfetti(Node& parent)
+{
+    Node& root = parent.CreateChild("QuestResultConfetti");
+    root.Transform().Place(Vec2::Half(), Vec2::Zero());
+    auto& confetti = root.AddComponent<ParticleSystem>();
+    confetti.StartColors.assign(std::begin(Palette::BLOCKS), std::end(Palette::BLOCKS));
+    confetti.StartColors.push_back(Color::White());
+    confetti.StartSize = {16.0f, 30.0f};
+    confetti.StartSizeScale = {0.7f, 1.3f};
+    confetti.SizeOverLife = {1.0f, 0.8f};
+    confetti.AlphaOverLife = {1.0f, 0.6f};
+    confetti.StartSpeed = {700.0f, 1500.0f};
+    confetti.Direction = 90.0f;
+    confetti.Spread = 70.0f;
+    confetti.EmitterSize = {CONFETTI_WIDTH, 40.0f};
+    confetti.Gravity = 1700.0f;
+    confetti.StartLifetime = {1.2f, 1.9f};
+    confetti.StartRotation = {0.0f, 360.0f};
+    confetti.RotationSpeed = {-540.0f, 540.0f};
+    confetti.BurstCount = 110;
+    confetti.Duration = 0.15f;
+    return root;
+}
+
+} // namespace
+
+void QuestResultTemplates::Register(Engine& engine)
+{
+    Resources& templates = engine.Templates();
+    templates.Register(GEM_ITEM_PATH, [](Node& parent) -> Node& { return QuestModeResultGemView::Build(parent).GetNode(); });
+    templates.Register(CONFETTI_PATH, BuildConfetti);
+}
+
+} // namespace bw

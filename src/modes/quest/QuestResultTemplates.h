@@ -1,0 +1,17 @@
+#pragma once
+
+namespace bw {
+
+class Engine;
+
+// The templates of the quest result popup: the popup itself, its gem item and its confetti.
+class QuestResultTemplates
+{
+public:
+    static constexpr const char* GEM_ITEM_PATH = "UI/Quest/QuestModeResultGemView";
+    static constexpr const char* CONFETTI_PATH = "Effects/QuestResultConfetti";
+
+    static void Register(Engine& engine);
+};
+
+} // namespace bw
