@@ -2,11 +2,13 @@
 
 #include "app/FlexibleGridLayout.h"
 #include "app/Palette.h"
+#include "app/ServiceLocator.h"
 #include "app/UiBuilder.h"
 #include "board/FieldItem.h"
 #include "board/FieldMatrix.h"
 #include "board/FieldSlot.h"
 #include "board/TurnScoring.h"
+#include "engine/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -207,6 +209,14 @@ Vec2 ClampedPopupPosition(const FlexibleGridLayout& layout, const FieldMatrix& f
     const Vec2 last = layout.GetWorldPosition(std::max(sizeX - 2, 0), std::min(1, sizeY - 1));
     return {std::clamp(center.x, std::min(first.x, last.x), std::max(first.x, last.x)),
         std::clamp(center.y, std::min(first.y, last.y), std::max(first.y, last.y))};
+}
+
+const GameConfig* RegisteredConfig()
+{
+    if (Engine::Current().Scenes().FindComponent<ServiceLocator>() == nullptr)
+        return nullptr;
+    ServiceLocator& registry = ServiceLocator::I();
+    return registry.IsBound<GameConfig>() ? &registry.Resolve<GameConfig>() : nullptr;
 }
 
 float EffectsSpeed(const GameConfig& gameConfig)

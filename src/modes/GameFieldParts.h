@@ -70,6 +70,9 @@ void KeepInside(Node& node, const RectTransform& area);
 // stays on the board.
 Vec2 ClampedPopupPosition(const FlexibleGridLayout& layout, const FieldMatrix& field, Vec2 center);
 
+// The configuration in the registry, none before it is registered (templates may be built before).
+const GameConfig* RegisteredConfig();
+
 // The remote effects speed, or 1 with an error line when it would freeze the effects.
 float EffectsSpeed(const GameConfig& gameConfig);
 

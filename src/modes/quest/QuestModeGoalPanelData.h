@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/UIPanelData.h"
+
+namespace bw {
+
+class QuestLevelConfig;
+class QuestModeGemsGoalView;
+class QuestModeScoreGoalView;
+
+// What the goal popup of a quest level is opened with: the level and the header's goal views its goals fly to.
+class QuestModeGoalPanelData : public UIPanelData
+{
+public:
+    const QuestLevelConfig* LevelConfig = nullptr;
+    QuestModeGemsGoalView* GemsGoalView = nullptr;
+    QuestModeScoreGoalView* ScoreGoalView = nullptr;
+};
+
+} // namespace bw
