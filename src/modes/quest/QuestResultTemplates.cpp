@@ -6,6 +6,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Resources.h"
 #include "modes/quest/QuestModeResultGemView.h"
+#include "modes/quest/QuestModeResultPanel.h"
 
 #include <iterator>
 
@@ -27,7 +28,7 @@ Node& BuildConfetti(Node& parent)
     confetti.StartSizeScale = {0.7f, 1.3f};
     confetti.SizeOverLife = {1.0f, 0.8f};
     confetti.AlphaOverLife = {1.0f, 0.6f};
-    confetti.StartSpeed = {700.0f, 1500.0f};
+    confetti.StartSpeed = {1100.0f, 2000.0f};
     confetti.Direction = 90.0f;
     confetti.Spread = 70.0f;
     confetti.EmitterSize = {CONFETTI_WIDTH, 40.0f};
@@ -47,6 +48,7 @@ void QuestResultTemplates::Register(Engine& engine)
     Resources& templates = engine.Templates();
     templates.Register(GEM_ITEM_PATH, [](Node& parent) -> Node& { return QuestModeResultGemView::Build(parent).GetNode(); });
     templates.Register(CONFETTI_PATH, BuildConfetti);
+    templates.Register(QuestModeResultPanel::TEMPLATE_PATH, QuestModeResultPanel::Build);
 }
 
 } // namespace bw
