@@ -38,11 +38,11 @@ namespace bw {
 
 namespace {
 
-constexpr Vec2 CARD_SIZE = {840, 1140};
+constexpr Vec2 CARD_SIZE = {840, 1000};
 constexpr Vec2 BUTTON_SIZE = {600, 150};
-constexpr float BUTTON_Y = -380.0f;
-constexpr float TITLE_Y = 420.0f;
-constexpr float GOAL_Y = 70.0f;
+constexpr float BUTTON_Y = -330.0f;
+constexpr float TITLE_Y = 330.0f;
+constexpr float GOAL_Y = 10.0f;
 constexpr float GEM_SPACING = 210.0f;
 constexpr Vec2 BAR_SIZE = {600, 60};
 constexpr float WELL_DONE_GEM_SCALE = 1.35f;
@@ -179,7 +179,7 @@ Node& MakeBar(Node& parent, QuestModeResultPanel::ScoreLoseSlider& lose)
 void MakeScoreGoal(Node& card, QuestModeResultPanel::Parts& parts)
 {
     Node& root = MakeNode(card, "ScoreGoal", {800, 360}, {0, GOAL_Y});
-    MakeLabel(root, "Caption", "questGoal_title", {600, 70}, {0, 140}, 50, Palette::TEXT_MUTED);
+    MakeLabel(root, "Caption", "questGoal_title", {600, 70}, {0, 165}, 50, Palette::TEXT_MUTED);
 
     Node& scoreRoot = MakeNode(root, "ScoreLabelRoot", {800, 220}, {0, -10});
     MakeGlow(scoreRoot, {520, 300}, {}, Palette::ACCENT.WithAlpha(0.25f));
@@ -189,7 +189,7 @@ void MakeScoreGoal(Node& card, QuestModeResultPanel::Parts& parts)
     QuestModeResultPanel::ScoreLoseSlider& lose = parts.LoseSlider;
     Node& loseRoot = MakeNode(root, "LoseSlider", {800, 260}, {0, -20});
     lose.root = &loseRoot;
-    lose.current = &MakeNumber(loseRoot, "Current", {600, 120}, {0, 70}, 110, Color::White());
+    lose.current = &MakeNumber(loseRoot, "Current", {600, 120}, {0, 60}, 100, Color::White());
     MakeBar(loseRoot, lose);
     lose.target = &MakeNumber(loseRoot, "Target", {300, 70}, {BAR_SIZE.x * 0.5f - 110.0f, -95}, 54, Palette::TEXT_MUTED);
     lose.target->Alignment = TextAlignment::Right;
@@ -693,7 +693,7 @@ Node& QuestModeResultPanel::Build(Node& parent)
     MakeGemsGoal(card, parts);
     MakeButtons(root, card, parts);
     Node& confetti = root.CreateChild("Confetti");
-    confetti.Transform().Place({0.5f, 0.0f}, Vec2::Zero(), {0, 80});
+    confetti.Transform().Place(Vec2::Half(), Vec2::Zero(), {0, 120});
     parts.WellDoneScore.confettiRoot = &confetti;
     parts.WellDoneGems.confettiRoot = &confetti;
     auto& animation = card.AddComponent<AnimationPlayer>();

@@ -14,9 +14,9 @@ namespace bw {
 
 namespace {
 
-constexpr float CONFETTI_WIDTH = 900.0f;
+constexpr float CONFETTI_WIDTH = 240.0f;
 
-// Paper strips of every block colour thrown up from under the title, fluttering down over the card.
+// Paper strips of every block colour bursting out from behind the celebration and tumbling down.
 Node& BuildConfetti(Node& parent)
 {
     Node& root = parent.CreateChild("QuestResultConfetti");
@@ -24,19 +24,19 @@ Node& BuildConfetti(Node& parent)
     auto& confetti = root.AddComponent<ParticleSystem>();
     confetti.StartColors.assign(std::begin(Palette::BLOCKS), std::end(Palette::BLOCKS));
     confetti.StartColors.push_back(Color::White());
-    confetti.StartSize = {16.0f, 30.0f};
+    confetti.StartSize = {18.0f, 34.0f};
     confetti.StartSizeScale = {0.7f, 1.3f};
-    confetti.SizeOverLife = {1.0f, 0.8f};
-    confetti.AlphaOverLife = {1.0f, 0.6f};
-    confetti.StartSpeed = {1100.0f, 2000.0f};
+    confetti.SizeOverLife = {1.0f, 0.7f};
+    confetti.AlphaOverLife = {1.0f, 0.7f};
+    confetti.StartSpeed = {700.0f, 1700.0f};
     confetti.Direction = 90.0f;
-    confetti.Spread = 70.0f;
-    confetti.EmitterSize = {CONFETTI_WIDTH, 40.0f};
-    confetti.Gravity = 1700.0f;
-    confetti.StartLifetime = {1.2f, 1.9f};
+    confetti.Spread = 360.0f;
+    confetti.EmitterSize = {CONFETTI_WIDTH, 80.0f};
+    confetti.Gravity = 1400.0f;
+    confetti.StartLifetime = {0.7f, 1.0f};
     confetti.StartRotation = {0.0f, 360.0f};
-    confetti.RotationSpeed = {-540.0f, 540.0f};
-    confetti.BurstCount = 110;
+    confetti.RotationSpeed = {-720.0f, 720.0f};
+    confetti.BurstCount = 150;
     confetti.Duration = 0.15f;
     return root;
 }
