@@ -2,6 +2,7 @@
 
 #include "app/FadePanel.h"
 #include "app/UIManager.h"
+#include "engine/AnimationPlayer.h"
 #include "engine/Button.h"
 #include "engine/Graphics.h"
 #include "engine/Node.h"
@@ -13,6 +14,7 @@
 #include "modes/quest/QuestModeResultPanel.h"
 #include "modes/quest/QuestNavigation.h"
 #include "modes/quest/QuestResultTemplates.h"
+#include "platform/headless/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -132,6 +134,32 @@ private:
         list.quests.push_back(ReadValue<QuestConfig>(quest));
     }
 };
+
+// --- The gem item ----------------------------------------------------------------------------------------------------
+
+TEST(QuestResultGemViewTest, TheGleamWaitsUntilTheItemHasAppeared)
+{
+    HeadlessApp app;
+    QuestModeResultGemView& item = QuestModeResultGemView::Build(app.Root());
+    item.Initialize(nullptr, 2);
+    EXPECT_FALSE(item.GetNode().Find("CountLabel")->ActiveSelf());
+    const CanvasGroup& gleam = *item.GetNode().Find("Icon/Reflection")->GetComponent<CanvasGroup>();
+    const AnimationPlayer& animation = *item.GetNode().GetComponent<AnimationPlayer>();
+
+    item.ShowItem();
+    item.ShowReflection();
+    EXPECT_TRUE(item.GetNode().Find("CountLabel")->ActiveSelf());
+    EXPECT_FALSE(item.GetNode().Find("CompletedIcon")->ActiveSelf());
+    int framesBeforeGleam = 0;
+    while (gleam.Alpha == 0.0f && framesBeforeGleam < 120)
+    {
+        EXPECT_TRUE(animation.IsPlaying()) << "the gleam starts only once the appearance has stopped";
+        app.Step();
+        ++framesBeforeGleam;
+    }
+    EXPECT_GT(framesBeforeGleam, 15) << "the appearance takes about a third of a second";
+    EXPECT_LT(framesBeforeGleam, 120) << "the gleam plays";
+}
 
 // --- The way on after a won level ---------------------------------------------------------------------------------
 
@@ -280,6 +308,24 @@ TEST_F(QuestResultTest, TheDeferredSaveRunsOnceAfterTheCelebrationAndTheIntersti
         UIManager::I().ChangePanel(QuestNavigation::MAIN_PANEL, QuestNavigation::QUEST_PANEL, LevelData(0));
         StepSeconds(1.0f);
     }
+}
+
+TEST_F(QuestResultTest, BackDuringTheCelebrationLeavesAtOnceAndStillSavesTheLevelOnce)
+{
+    auto data = ResultData(1, true);
+    int saves = 0;
+    data->SaveCallback = [&saves] { ++saves; };
+    ShowResult(data);
+    StepSeconds(0.3f);
+    ASSERT_TRUE(Find("WellDoneGems")->ActiveSelf());
+    EXPECT_EQ(saves, 0) << "not before the middle of the sequence";
+
+    Press("BackButton");
+
+    EXPECT_EQ(Result(), nullptr);
+    EXPECT_EQ(saves, 1);
+    ASSERT_NE(Shown<MainPanel>(), nullptr);
+    EXPECT_EQ(Shown<MainPanel>()->Data->ForceShowTabIndex, QuestNavigation::QUEST_MAP_TAB);
 }
 
 } // namespace

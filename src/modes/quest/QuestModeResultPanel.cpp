@@ -331,6 +331,8 @@ void QuestModeResultPanel::Show(const std::shared_ptr<UIPanelData>& data)
 void QuestModeResultPanel::Hide()
 {
     m_subscriptions.Clear();
+    // Leaving before the middle of the sequence must not lose the level's end.
+    RunSaveOnce();
     UIPanelOf<QuestModeResultPanelData>::Hide();
 }
 
@@ -541,8 +543,7 @@ void QuestModeResultPanel::CommonStart()
 
 Routine QuestModeResultPanel::CommonMiddle()
 {
-    if (Data->SaveCallback)
-        std::exchange(Data->SaveCallback, {})();
+    RunSaveOnce();
     m_animation->Play(SHOW_POPUP_ANIM);
     PlayShowPopupFeedback();
     m_title->GetNode().SetActive(true);
@@ -561,6 +562,12 @@ Routine QuestModeResultPanel::CommonEnd()
     m_continueButton->GetNode().SetActive(IsWin());
     m_replayButton->GetNode().SetActive(!IsWin());
     SoundManagerExt::PlayQuestResultContinue();
+}
+
+void QuestModeResultPanel::RunSaveOnce()
+{
+    if (Data && Data->SaveCallback)
+        std::exchange(Data->SaveCallback, {})();
 }
 
 void QuestModeResultPanel::RequestInterstitial() const

@@ -148,6 +148,8 @@ private:
     void CommonStart();
     Routine CommonMiddle();
     Routine CommonEnd();
+    // The deferred level-end save, at most once per result.
+    void RunSaveOnce();
     void RequestInterstitial() const;
     void SpawnConfetti(const std::string& effect, Node* root, float lifetime);
     // The gem goals of the level in order, with the count each item shows.
