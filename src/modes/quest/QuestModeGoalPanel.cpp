@@ -18,6 +18,7 @@
 #include "modes/quest/QuestModeScoreGoalView.h"
 #include "services/GameConfig.h"
 #include "services/PopupWidgets.h"
+#include "services/StringExtensions.h"
 #include "services/VibrationsManager.h"
 #include "services/sound/SoundManagerExt.h"
 
@@ -42,6 +43,7 @@ constexpr float GEM_SPACING = 210.0f;
 constexpr float GEMS_Y = 10.0f;
 constexpr float SHOW_TIME = 0.35f;
 constexpr float HIDE_TIME = 0.3f;
+constexpr const char* SCORE_CAPTION_KEY = "questGoal_score";
 
 const SpritePtr& StarPicture()
 {
@@ -78,7 +80,9 @@ void MakeScoreVariant(Node& card, QuestModeGoalPanel::Parts& parts)
     parts.ScoreGoalLabel = &UiBuilder::AddText(label, "0", SCORE_FONT_SIZE, Color::White());
     parts.ScoreGoalLabel->Outline = Palette::BACKGROUND_BOTTOM;
     parts.ScoreGoalLabel->OutlineWidth = 6.0f;
-    MakeCaption(root, "questGoal_scoreCaption");
+    Node& caption = root.CreateChild("Caption");
+    caption.Transform().Place(Vec2::Half(), CAPTION_SIZE, {0, CAPTION_Y});
+    parts.ScoreCaption = &UiBuilder::AddText(caption, "", CAPTION_FONT_SIZE, Palette::TEXT_MUTED);
     parts.ScoreGoalRoot = &root;
     parts.ScoreViewRoot = &view;
 }
@@ -121,6 +125,7 @@ QuestModeGoalPanel::QuestModeGoalPanel(Parts parts)
     , m_gemsGoalRoot(parts.GemsGoalRoot)
     , m_scoreViewRoot(parts.ScoreViewRoot)
     , m_scoreGoalLabel(parts.ScoreGoalLabel)
+    , m_scoreCaption(parts.ScoreCaption)
     , m_gemsRoot(parts.GemsRoot)
     , m_gemsPrototype(std::move(parts.GemsPrototype))
     , m_animation(parts.Animation)
@@ -168,7 +173,14 @@ void QuestModeGoalPanel::Show(const std::shared_ptr<UIPanelData>& data)
     m_gameConfig = &ServiceLocator::I().Resolve<GameConfig>();
     VibrationsManager::TryVibrate(HapticPreset::Success);
     SoundManagerExt::PlayQuestGoalPopup();
-    const QuestLevelConfig* level = Data ? Data->LevelConfig : nullptr;
+    // The views belong to the level screen, which may go while the popup waits or plays.
+    m_viewsRef = Data ? Data->Owner : NodeRef();
+    if (!m_viewsRef.IsAlive())
+    {
+        UIManager::I().HidePopup<QuestModeGoalPanel>();
+        return;
+    }
+    const QuestLevelConfig* level = Data->LevelConfig;
     if (level == nullptr)
     {
         Log::Error("The goal popup was opened without a level");
@@ -195,20 +207,22 @@ Routine QuestModeGoalPanel::ScoreSequence()
     m_gemsGoalRoot->SetActive(false);
     const int target = Data->LevelConfig->TargetScore();
     m_scoreGoalLabel->Value = std::to_string(target);
+    m_scoreCaption->Value = StringExtensions::Translate(SCORE_CAPTION_KEY, {static_cast<long long>(target)});
     m_animation->Play(SHOW_ANIM);
     co_await WaitSeconds(Lifetime);
 
     m_scoreViewRoot->SetActive(false);
     auto arrived = std::make_shared<bool>(false);
-    QuestModeScoreGoalView* view = Data->ScoreGoalView;
+    QuestModeScoreGoalView* view = m_viewsRef.IsAlive() ? Data->ScoreGoalView : nullptr;
     if (view != nullptr)
     {
         FlyingGem* flying = m_flyingScorePrototype(*m_flyingEffectsRoot).GetComponent<FlyingGem>();
         flying->Transform().SetWorldPosition(m_scoreViewRoot->Transform().WorldPosition());
         flying->Label()->Value = std::to_string(target);
-        flying->Fly(nullptr, view->GoalTransform(), [arrived, view] {
+        flying->Fly(nullptr, view->GoalTransform(), [arrived, view, views = m_viewsRef] {
             *arrived = true;
-            view->FlyingGoalCompleted();
+            if (views.IsAlive())
+                view->FlyingGoalCompleted();
         }, EffectsSpeed(), 0.0f);
     }
     else
@@ -244,7 +258,8 @@ Routine QuestModeGoalPanel::GemsSequence()
     for (std::size_t i = 0; i < count; ++i)
     {
         const RectType gem = (*goals)[i].gem;
-        QuestModeGemGoal* goal = Data->GemsGoalView != nullptr ? Data->GemsGoalView->GetGemGoal(gem) : nullptr;
+        QuestModeGemGoal* goal =
+            m_viewsRef.IsAlive() && Data->GemsGoalView != nullptr ? Data->GemsGoalView->GetGemGoal(gem) : nullptr;
         if (goal == nullptr)
         {
             ++*arrived;
@@ -252,10 +267,13 @@ Routine QuestModeGoalPanel::GemsSequence()
         }
         FlyingGem* flying = m_flyingGemPrototype(*m_flyingEffectsRoot).GetComponent<FlyingGem>();
         flying->Transform().SetWorldPosition(items[i]->IconTransform().WorldPosition());
-        flying->Fly(m_gameConfig->GetCurrentSetting().GetGem(gem), goal->FlyingGemTarget(), [arrived, goal] {
-            ++*arrived;
-            goal->GemGoalFlyCompleted();
-        }, EffectsSpeed(), DelayBetweenGems * static_cast<float>(i));
+        flying->Fly(m_gameConfig->GetCurrentSetting().GetGem(gem), goal->FlyingGemTarget(),
+            [arrived, goal, views = m_viewsRef] {
+                ++*arrived;
+                if (views.IsAlive())
+                    goal->GemGoalFlyCompleted();
+            },
+            EffectsSpeed(), DelayBetweenGems * static_cast<float>(i));
     }
     m_gemsRoot->SetActive(false);
     const std::size_t* done = arrived.get();

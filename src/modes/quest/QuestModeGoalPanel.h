@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/UIPanel.h"
+#include "engine/NodeRef.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "modes/quest/QuestModeGoalPanelData.h"
@@ -31,6 +32,7 @@ public:
         Node* GemsGoalRoot = nullptr;
         Node* ScoreViewRoot = nullptr;
         Text* ScoreGoalLabel = nullptr;
+        Text* ScoreCaption = nullptr;
         Node* GemsRoot = nullptr;
         TemplateFactory GemsPrototype;
         AnimationPlayer* Animation = nullptr;
@@ -62,6 +64,7 @@ private:
     Node* m_gemsGoalRoot;
     Node* m_scoreViewRoot;
     Text* m_scoreGoalLabel;
+    Text* m_scoreCaption;
     Node* m_gemsRoot;
     TemplateFactory m_gemsPrototype;
     AnimationPlayer* m_animation;
@@ -69,6 +72,8 @@ private:
     TemplateFactory m_flyingScorePrototype;
     Node* m_flyingEffectsRoot;
     const GameConfig* m_gameConfig = nullptr;
+    // Alive while the header's goal views are.
+    NodeRef m_viewsRef;
 };
 
 } // namespace bw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/UIPanelData.h"
+#include "engine/NodeRef.h"
 
 namespace bw {
 
@@ -15,6 +16,8 @@ public:
     const QuestLevelConfig* LevelConfig = nullptr;
     QuestModeGemsGoalView* GemsGoalView = nullptr;
     QuestModeScoreGoalView* ScoreGoalView = nullptr;
+    // The level screen the views belong to: a popup that comes up after it has gone has nothing to show.
+    NodeRef Owner;
 };
 
 } // namespace bw

@@ -205,6 +205,7 @@ void QuestModePanel::Show(const std::shared_ptr<UIPanelData>& data)
     goal->LevelConfig = Data->Config;
     goal->GemsGoalView = &m_header->GemsGoalView();
     goal->ScoreGoalView = &m_header->ScoreGoalView();
+    goal->Owner = GetNode().Ref();
     UIManager::I().ShowPopup<QuestModeGoalPanel>(std::move(goal));
     CheckGameFinished(true);
 }
