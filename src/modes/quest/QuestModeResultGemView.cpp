@@ -55,10 +55,12 @@ AnimationClip GleamClip()
     AnimationClip clip;
     clip.Name = GLEAM_CLIP;
     clip.Length = REFLECTION_TIME;
-    clip.Tracks.push_back({AnimatedProperty::OffsetX, {{0.0f, -GLEAM_TRAVEL * 0.5f}, {REFLECTION_TIME, GLEAM_TRAVEL * 0.5f}}});
-    clip.Tracks.push_back({AnimatedProperty::OffsetY, {{0.0f, GLEAM_TRAVEL * 0.5f}, {REFLECTION_TIME, -GLEAM_TRAVEL * 0.5f}}});
-    clip.Tracks.push_back(
-        {AnimatedProperty::Alpha, {{0.0f, 0.0f}, {0.15f, 0.9f}, {REFLECTION_TIME - 0.15f, 0.9f}, {REFLECTION_TIME, 0.0f}}});
+    constexpr float HALF_TRAVEL = GLEAM_TRAVEL * 0.5f;
+    constexpr float FADE = 0.15f;
+    clip.Tracks.push_back({AnimatedProperty::OffsetX, {{0.0f, -HALF_TRAVEL}, {REFLECTION_TIME, HALF_TRAVEL}}});
+    clip.Tracks.push_back({AnimatedProperty::OffsetY, {{0.0f, HALF_TRAVEL}, {REFLECTION_TIME, -HALF_TRAVEL}}});
+    clip.Tracks.push_back({AnimatedProperty::Alpha,
+        {{0.0f, 0.0f}, {FADE, 0.9f}, {REFLECTION_TIME - FADE, 0.9f}, {REFLECTION_TIME, 0.0f}}});
     return clip;
 }
 

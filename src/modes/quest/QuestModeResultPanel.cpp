@@ -191,7 +191,8 @@ void MakeScoreGoal(Node& card, QuestModeResultPanel::Parts& parts)
     lose.root = &loseRoot;
     lose.current = &MakeNumber(loseRoot, "Current", {600, 120}, {0, 60}, 100, Color::White());
     MakeBar(loseRoot, lose);
-    lose.target = &MakeNumber(loseRoot, "Target", {300, 70}, {BAR_SIZE.x * 0.5f - 110.0f, -95}, 54, Palette::TEXT_MUTED);
+    const Vec2 targetPosition = {BAR_SIZE.x * 0.5f - 110.0f, -95.0f};
+    lose.target = &MakeNumber(loseRoot, "Target", {300, 70}, targetPosition, 54, Palette::TEXT_MUTED);
     lose.target->Alignment = TextAlignment::Right;
     MakeStar(loseRoot, 70, {BAR_SIZE.x * 0.5f + 10.0f, -20}, 0.0f, Palette::ACCENT);
     parts.ScoreGoalRoot = &root;
@@ -209,7 +210,8 @@ void MakeGemsGoal(Node& card, QuestModeResultPanel::Parts& parts)
 
 void MakeButtons(Node& root, Node& card, QuestModeResultPanel::Parts& parts)
 {
-    parts.ContinueButton = &PopupWidgets::ActionButton(card, "ContinueButton", CONTINUE_ACCENT, parts.ContinueButtonLabel);
+    parts.ContinueButton =
+        &PopupWidgets::ActionButton(card, "ContinueButton", CONTINUE_ACCENT, parts.ContinueButtonLabel);
     parts.ContinueButton->Transform().Place(Vec2::Half(), BUTTON_SIZE, {0, BUTTON_Y});
     parts.ReplayButton = &PopupWidgets::ActionButton(card, "ReplayButton", "button_retry", REPLAY_ACCENT);
     parts.ReplayButton->Transform().Place(Vec2::Half(), BUTTON_SIZE, {0, BUTTON_Y});

@@ -5,7 +5,6 @@
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Resources.h"
-#include "modes/quest/QuestModeResultGemView.h"
 #include "modes/quest/QuestModeResultPanel.h"
 
 #include <iterator>
@@ -46,7 +45,6 @@ Node& BuildConfetti(Node& parent)
 void QuestResultTemplates::Register(Engine& engine)
 {
     Resources& templates = engine.Templates();
-    templates.Register(GEM_ITEM_PATH, [](Node& parent) -> Node& { return QuestModeResultGemView::Build(parent).GetNode(); });
     templates.Register(CONFETTI_PATH, BuildConfetti);
     templates.Register(QuestModeResultPanel::TEMPLATE_PATH, QuestModeResultPanel::Build);
 }

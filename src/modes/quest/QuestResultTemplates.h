@@ -4,11 +4,10 @@ namespace bw {
 
 class Engine;
 
-// The templates of the quest result popup: the popup itself, its gem item and its confetti.
+// The templates of the quest result popup: the popup itself and its confetti.
 class QuestResultTemplates
 {
 public:
-    static constexpr const char* GEM_ITEM_PATH = "UI/Quest/QuestModeResultGemView";
     static constexpr const char* CONFETTI_PATH = "Effects/QuestResultConfetti";
 
     static void Register(Engine& engine);
