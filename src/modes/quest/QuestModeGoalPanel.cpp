@@ -47,7 +47,7 @@ constexpr const char* SCORE_CAPTION_KEY = "questGoal_score";
 
 const SpritePtr& StarPicture()
 {
-    static const SpritePtr star = SpritePainter::Star({"QuestGoalPopupStar", 160, Color::White(), 5, 0.48f});
+    static const SpritePtr star = SpritePainter::Star({"QuestGoalPopupStar", 256, Color::White(), 5, 0.48f});
     return star;
 }
 

@@ -19,21 +19,22 @@ namespace bw {
 
 namespace {
 
-constexpr Vec2 VIEW_SIZE = {900, 130};
-constexpr Vec2 BAR_SIZE = {640, 56};
-constexpr Vec2 BAR_POSITION = {-40, -22};
-constexpr float BAR_RADIUS = 28.0f;
+constexpr Vec2 VIEW_SIZE = {960, 190};
+constexpr Vec2 BAR_SIZE = {560, 60};
+constexpr Vec2 BAR_POSITION = {10, 0};
+constexpr float BAR_RADIUS = 30.0f;
 constexpr float BAR_PADDING = 8.0f;
-constexpr Vec2 SCORE_SIZE = {300, 70};
-constexpr Vec2 SCORE_POSITION = {-360, 40};
-constexpr float SCORE_FONT_SIZE = 60.0f;
-constexpr Vec2 GOAL_SIZE = {170, 120};
-constexpr Vec2 GOAL_POSITION = {360, -22};
-constexpr float GOAL_FONT_SIZE = 54.0f;
+constexpr Vec2 SCORE_SIZE = {170, 90};
+constexpr Vec2 SCORE_POSITION = {-365, 0};
+constexpr float SCORE_FONT_SIZE = 72.0f;
+constexpr Vec2 GOAL_SIZE = {170, 170};
+constexpr Vec2 GOAL_POSITION = {375, 0};
+constexpr Vec2 STAR_SIZE = {170, 170};
+constexpr float GOAL_FONT_SIZE = 44.0f;
 
 const SpritePtr& TargetPicture()
 {
-    static const SpritePtr star = SpritePainter::Star({"QuestGoalStar", 96, Color::White(), 5, 0.48f});
+    static const SpritePtr star = SpritePainter::Star({"QuestGoalStar", 192, Color::White(), 5, 0.48f});
     return star;
 }
 
@@ -61,10 +62,10 @@ Node& MakeGoal(Node& root, QuestModeScoreGoalView::Parts& parts)
     Node& goal = root.CreateChild("Goal");
     goal.Transform().Place(Vec2::Half(), GOAL_SIZE, GOAL_POSITION);
     Node& star = goal.CreateChild("Star");
-    star.Transform().Place(Vec2::Half(), {120, 120});
+    star.Transform().Place(Vec2::Half(), STAR_SIZE);
     UiBuilder::AddImage(star, TargetPicture(), Palette::ACCENT).Type = ImageType::Simple;
     Node& label = goal.CreateChild("GoalScore");
-    label.Transform().Place(Vec2::Half(), {220, 70}, {0, -4});
+    label.Transform().Place(Vec2::Half(), {200, 60}, {0, -8});
     parts.GoalScore = &UiBuilder::AddText(label, "0", GOAL_FONT_SIZE, Color::White());
     parts.GoalScore->Outline = Palette::BACKGROUND_BOTTOM;
     parts.GoalScore->OutlineWidth = 5.0f;
@@ -88,9 +89,8 @@ QuestModeScoreGoalView& QuestModeScoreGoalView::Build(Node& parent)
     Parts parts;
     parts.Bar = &MakeBar(root);
     Node& score = root.CreateChild("CurrentScore");
-    score.Transform().Place(Vec2::Half(), SCORE_SIZE, SCORE_POSITION).SetPivot({0.0f, 0.5f});
+    score.Transform().Place(Vec2::Half(), SCORE_SIZE, SCORE_POSITION);
     parts.CurrentScore = &UiBuilder::AddText(score, "0", SCORE_FONT_SIZE, Color::White());
-    parts.CurrentScore->Alignment = TextAlignment::Left;
     parts.GoalRoot = &MakeGoal(root, parts);
     return root.AddComponent<QuestModeScoreGoalView>(parts);
 }
