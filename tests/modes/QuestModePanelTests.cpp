@@ -324,3 +324,55 @@ TEST_F(QuestPanelTest, BackAndHomeAskForAnInterstitialOnlyWithTheSwitchAndReplay
 
 } // namespace
 } // namespace bw
+
+namespace bw {
+namespace {
+
+struct WeightsCase
+{
+    const char* Name;
+    const char* CustomWeights;
+    bool OnlyDotsAfterThePredefinedSquare;
+};
+
+TEST_F(QuestPanelTest, ALevelsOwnWeightsDealItsRandomFiguresAndAnUnreadableListKeepsTheQuestWeights)
+{
+    for (const WeightsCase& c : {WeightsCase{"dots only", R"([{"score": 100000, "weights": [{"ID": 5, "Weight": 1}]}])", true},
+             WeightsCase{"not JSON", "[{score: dots", false}})
+    {
+        capture.Clear();
+        SetLevel({{"LevelType", 0}, {"TargetScore", 1000}, {"PredefinedFigures", {{{"id", SQUARE_2}}}},
+            {"UseCustomFiguresWeightsList", true}, {"CustomWeightsList", c.CustomWeights}});
+        Open();
+        const std::vector<int> tray = Tray();
+        EXPECT_GE(std::count(tray.begin(), tray.end(), SQUARE_2), 1) << c.Name << ": the predefined figure first";
+        if (c.OnlyDotsAfterThePredefinedSquare)
+        {
+            EXPECT_EQ(std::count(tray.begin(), tray.end(), DOT), 2) << c.Name;
+        }
+        EXPECT_EQ(std::count(tray.begin(), tray.end(), -1), 0) << c.Name << ": a full tray all the same";
+        EXPECT_EQ(capture.Contains(LogLevel::Error, "Error while deserializing json!"), !c.OnlyDotsAfterThePredefinedSquare)
+            << c.Name;
+        UIManager::I().HidePanel<QuestModePanel>();
+        m_app.Step(3);
+        Record().Clear();
+    }
+}
+
+TEST_F(QuestPanelTest, AGemClearedWithItsLineIsCountedAndFliesToItsCounter)
+{
+    SetLevel(BLUE_GEMS_LEVEL);
+    std::vector<std::pair<int, int>> cells = RowSevenButFour();
+    cells[2].second = BLUE;
+    Resume(cells, {LINE_4, DOT, DOT});
+    Open();
+    Drop(0, 4, 7);
+    m_app.Step(8);
+    EXPECT_EQ(Record().CollectedGems, (std::map<RectType, int>{{RectType::GemBlue, 1}}));
+    EXPECT_TRUE(panel->Header().AnimationInProgress());
+    ASSERT_TRUE(m_app.StepUntil([this] { return !panel->Header().AnimationInProgress(); }, 300));
+    EXPECT_EQ(SaveData::Load(GameLauncher::QUEST_MODE_SAVE_KEY).CollectedGems[RectType::GemBlue], 1) << "stored";
+}
+
+} // namespace
+} // namespace bw

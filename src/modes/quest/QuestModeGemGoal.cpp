@@ -93,7 +93,7 @@ QuestModeGemGoal& QuestModeGemGoal::Build(Node& parent)
 void QuestModeGemGoal::Initialize(RectType gem, const GameConfig& gameConfig, int remainingCount,
     const QuestConfig* questConfig, IEffectParent* effectParent)
 {
-    // The quest's own look of its gems is not told apart yet: every quest shows the theme's gem pictures.
+    // Every quest shows its gems in the pictures of the theme in force.
     static_cast<void>(questConfig);
     GemType = gem;
     m_effectParent = effectParent;

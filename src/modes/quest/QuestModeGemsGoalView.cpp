@@ -153,8 +153,10 @@ Routine QuestModeGemsGoalView::CreateFlyingGem(RectType gemType, Vec2 startPosit
         {
             spawn->SpawnGem = false;
             // A burst taken back by the pool before its moment lets the gem go at once.
+            // Named before the wait: GCC 12 releases a weak pointer captured in a co_await expression twice.
             const NodeRef burstNode = burst.GetNode().Ref();
-            co_await WaitUntil([spawn, burstNode] { return !burstNode.IsAlive() || spawn->SpawnGem; });
+            const auto gemLeaves = [spawn, burstNode] { return !burstNode.IsAlive() || spawn->SpawnGem; };
+            co_await WaitUntil(gemLeaves);
         }
     }
 
