@@ -195,8 +195,9 @@ void QuestModePanel::Show(const std::shared_ptr<UIPanelData>& data)
     m_noMoreMovesRoot->SetActive(false);
     m_endGameRaycastBlock->SetActive(false);
     m_difficultyPreset = m_gameConfig->questDifficultyProgressConfig.GetPreset(User().QuestProgressMemory);
+    const std::vector<WeightsGroup> weights = FigureWeights();
     CheckSaveData();
-    MakeGenerators();
+    MakeGenerators(weights);
     BuildField();
     StartLevel(wasClear);
     Vormel::showBanner();
@@ -238,9 +239,8 @@ std::vector<WeightsGroup> QuestModePanel::FigureWeights() const
     return m_gameConfig->figuresConfig.QuestModeWeights();
 }
 
-void QuestModePanel::MakeGenerators()
+void QuestModePanel::MakeGenerators(const std::vector<WeightsGroup>& weights)
 {
-    const std::vector<WeightsGroup> weights = FigureWeights();
     m_figureGenerator = std::make_unique<RandomFigureGenerator>(*m_gameConfig, weights);
     m_fitOnFieldFigureGenerator = std::make_unique<FitOnFieldFigureGenerator>(*m_gameConfig, weights);
     m_findBestFigureGenerator = std::make_unique<FindBestFigureGenerator>(*m_gameConfig);

@@ -112,7 +112,7 @@ private:
     UserData& User() const;
     const QuestLevelData& Level() const;
     std::vector<WeightsGroup> FigureWeights() const;
-    void MakeGenerators();
+    void MakeGenerators(const std::vector<WeightsGroup>& weights);
     void BuildField();
     void StartLevel(bool wasClear);
     void DealPredefinedFigures(std::vector<const FigureConfig*>& figures);
