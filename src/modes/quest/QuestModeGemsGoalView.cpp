@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
+#include "modes/GameFieldParts.h"
 #include "modes/quest/FlyingGem.h"
 #include "modes/quest/FlyingGemEffect.h"
 #include "modes/quest/QuestLevelConfig.h"
@@ -138,7 +139,7 @@ Routine QuestModeGemsGoalView::CreateFlyingGem(RectType gemType, Vec2 startPosit
 {
     ++m_flyingGemsCount;
     co_await WaitSeconds(Random::Range(MinDelayBeforeEffect, MaxDelayBeforeEffect));
-    const float speed = m_gameConfig->EffectsSpeed() > 0.0f ? m_gameConfig->EffectsSpeed() : 1.0f;
+    const float speed = GameFieldParts::EffectsSpeed(*m_gameConfig);
 
     const GemEffect* effect = FindEffect(gemType);
     if (effect != nullptr && !effect->effect.empty() && EffectsManager::HasInstance())

@@ -10,6 +10,7 @@
 #include "engine/Node.h"
 #include "engine/SpritePainter.h"
 #include "engine/Time.h"
+#include "modes/GameFieldParts.h"
 #include "modes/quest/FlyingGem.h"
 #include "modes/quest/QuestLevelConfig.h"
 #include "modes/quest/QuestModeGemGoal.h"
@@ -163,8 +164,7 @@ Node& QuestModeGoalPanel::Build(Node& parent)
 
 float QuestModeGoalPanel::EffectsSpeed() const
 {
-    const float speed = m_gameConfig->EffectsSpeed();
-    return speed > 0.0f ? speed : 1.0f;
+    return GameFieldParts::EffectsSpeed(*m_gameConfig);
 }
 
 void QuestModeGoalPanel::Show(const std::shared_ptr<UIPanelData>& data)
