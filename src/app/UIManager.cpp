@@ -126,6 +126,23 @@ std::size_t UIManager::PanelCount() const
         std::count_if(m_panels.begin(), m_panels.end(), [](const LoadedPanel& loaded) { return loaded.Owner.IsAlive(); }));
 }
 
+void UIManager::HidePanel(const std::string& panelType)
+{
+    if (UIPanel* panel = FindPopup(panelType))
+        StartHide(*panel);
+}
+
+void UIManager::ChangePanel(std::string fromPanelType, std::string newPanelType, std::shared_ptr<UIPanelData> newPanelData)
+{
+    ShowPanel<FadePanel>(FadePanelData::Empty(),
+        [this, from = std::move(fromPanelType), type = std::move(newPanelType), data = std::move(newPanelData)] {
+            ShowPanel(type, data, [this, from] {
+                HidePanel(from);
+                HidePanel<FadePanel>();
+            });
+        });
+}
+
 UIPanel* UIManager::FindPopup(const std::string& popupType) const
 {
     return FindPanel([&](UIPanel& candidate) { return SimpleTypeName(typeid(candidate)) == popupType; });

@@ -51,6 +51,9 @@ public:
         if (UIPanel* panel = FindPanel([](UIPanel& candidate) { return IsA<T>(candidate); }))
             StartHide(*panel);
     }
+    // The same by the panel's type name (its exact type, not a derived one), for a mode that must not depend on
+    // the panel's code.
+    void HidePanel(const std::string& panelType);
     // From a T1 to the new panel behind the fade: the new panel shows first, then the T1 and the fade go.
     template <class T1, class T2>
     void ChangePanel(std::shared_ptr<UIPanelData> newPanelData)
@@ -60,6 +63,8 @@ public:
     // The same with the new panel named, for a mode that must not depend on the other mode's code.
     template <class T1>
     void ChangePanel(std::string newPanelType, std::shared_ptr<UIPanelData> newPanelData);
+    // The same with both panels named by their types.
+    void ChangePanel(std::string fromPanelType, std::string newPanelType, std::shared_ptr<UIPanelData> newPanelData);
     // T may be an interface such as IGamePanel.
     template <class T>
     bool HasPanel() const

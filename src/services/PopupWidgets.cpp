@@ -32,6 +32,16 @@ SpritePtr CardSprite()
     return sprite;
 }
 
+// The bevelled body of an action button and the node of its label.
+Node& ActionButtonBody(Node& parent, const std::string& name, Color accent)
+{
+    Node& node = parent.CreateChild(name);
+    UiBuilder::AddImage(node, UiBuilder::RoundedSprite(BUTTON_RADIUS, BUTTON_BEVEL), accent);
+    Node& label = node.CreateChild("Label");
+    label.Transform().Stretch();
+    return label;
+}
+
 } // namespace
 
 Button& BackgroundTap(Node& root)
@@ -61,12 +71,17 @@ Text& StaticLabel(Node& node, std::string key, float fontSize, Color color, bool
 
 Button& ActionButton(Node& parent, const std::string& name, std::string labelKey, Color accent)
 {
-    Node& node = parent.CreateChild(name);
-    UiBuilder::AddImage(node, UiBuilder::RoundedSprite(BUTTON_RADIUS, BUTTON_BEVEL), accent);
-    Node& label = node.CreateChild("Label");
-    label.Transform().Stretch();
+    Node& label = ActionButtonBody(parent, name, accent);
     StaticLabel(label, std::move(labelKey), BUTTON_FONT_SIZE, Color::White());
-    return node.AddComponent<Button>();
+    return label.Parent()->AddComponent<Button>();
+}
+
+Button& ActionButton(Node& parent, const std::string& name, Color accent, LocalizedUIText*& label)
+{
+    Node& labelNode = ActionButtonBody(parent, name, accent);
+    UiBuilder::AddText(labelNode, "", BUTTON_FONT_SIZE, Color::White());
+    label = &labelNode.AddComponent<LocalizedUIText>(LocalizedTextType::Dynamic);
+    return labelNode.Parent()->AddComponent<Button>();
 }
 
 Button& CloseButton(Node& parent)

@@ -8,6 +8,7 @@
 namespace bw {
 
 class Button;
+class LocalizedUIText;
 class Node;
 
 // The shared look of the service popups (settings, rating): a rounded card over the dimmed game, bold white
@@ -25,6 +26,8 @@ Node& Card(Node& root, Vec2 size);
 Text& StaticLabel(Node& node, std::string key, float fontSize, Color color, bool bold = true);
 // A bevelled rounded button with a localised label; the caller places it.
 Button& ActionButton(Node& parent, const std::string& name, std::string labelKey, Color accent);
+// The same with a label that code sets (LocalizedUIText::Set), handed back through label.
+Button& ActionButton(Node& parent, const std::string& name, Color accent, LocalizedUIText*& label);
 // A round red button with a cross, for closing, of CLOSE_SIZE; the caller places it.
 Button& CloseButton(Node& parent);
 

@@ -1,6 +1,5 @@
 #include "modes/classic/ClassicTemplates.h"
 
-#include "app/ServiceLocator.h"
 #include "board/RectTypeExt.h"
 #include "board/SettingConfig.h"
 #include "engine/AnimationPlayer.h"
@@ -9,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpritePainter.h"
+#include "modes/GameFieldParts.h"
 #include "modes/classic/ClassicPopups.h"
 #include "modes/classic/ComboEffect.h"
 #include "modes/classic/EndlessModePanel.h"
@@ -51,12 +51,8 @@ const SpritePtr& FlashPicture()
 // none before the configuration is registered.
 SpritePtr ThemePicture(int rectType)
 {
-    if (Engine::Current().Scenes().FindComponent<ServiceLocator>() == nullptr)
-        return nullptr;
-    ServiceLocator& registry = ServiceLocator::I();
-    if (!registry.IsBound<GameConfig>())
-        return nullptr;
-    const RectSettings* settings = registry.Resolve<GameConfig>().GetCurrentSetting().GetByType(rectType);
+    const GameConfig* config = GameFieldParts::RegisteredConfig();
+    const RectSettings* settings = config != nullptr ? config->GetCurrentSetting().GetByType(rectType) : nullptr;
     return settings != nullptr ? settings->sprite : nullptr;
 }
 

@@ -23,6 +23,7 @@
 #include "engine/Tween.h"
 #include "generation/GenerationFlowFactory.h"
 #include "menu/TutorialController.h"
+#include "modes/GameFieldParts.h"
 #include "modes/classic/CameraShake.h"
 #include "modes/classic/ComboEffect.h"
 #include "modes/classic/EndlessModePanelHeader.h"
@@ -49,107 +50,7 @@
 
 namespace bw {
 
-namespace {
-
-// The field sits between the header band and the tray, a little above the middle of the canvas.
-constexpr Vec2 BOARD_SIZE = {984.0f, 984.0f};
-constexpr Vec2 GRID_SIZE = {960.0f, 960.0f};
-constexpr float FIELD_Y = 60.0f;
-constexpr float BOARD_RADIUS = 30.0f;
-constexpr Vec2 HALO_SIZE = {1160.0f, 1160.0f};
-constexpr float HALO_ALPHA = 0.35f;
-constexpr Vec2 BANNER_SIZE = {900.0f, 200.0f};
-constexpr float BANNER_RADIUS = 48.0f;
-constexpr float BANNER_BEVEL = 0.3f;
-constexpr float BANNER_FONT_SIZE = 84.0f;
-constexpr float BANNER_POP_TIME = 0.35f;
-constexpr const char* NO_MORE_MOVES_KEY = "result_gameOver";
-constexpr float COLUMN_ROTATION = 90.0f;
-
-Node& StretchedChild(Node& parent, const char* name)
-{
-    Node& child = parent.CreateChild(name);
-    child.Transform().Stretch();
-    return child;
-}
-
-// A faint warm light round the board.
-const SpritePtr& HaloPicture()
-{
-    static const SpritePtr halo =
-        SpritePainter::Glow({"FieldHalo", 128, Color::White(), Color::White().WithAlpha(0.0f), 0.8f});
-    return halo;
-}
-
-// The darker rounded board with the grid of slots on it and the parent of the line-clear effects.
-void MakeField(Node& root, EndlessModePanel::Parts& parts)
-{
-    Node& field = root.CreateChild("Field");
-    field.Transform().Place(Vec2::Half(), BOARD_SIZE, {0.0f, FIELD_Y});
-    Node& halo = field.CreateChild("Halo");
-    halo.Transform().Place(Vec2::Half(), HALO_SIZE);
-    Image& light = UiBuilder::AddImage(halo, HaloPicture(), Palette::ACCENT.WithAlpha(HALO_ALPHA));
-    light.Type = ImageType::Simple;
-    light.RaycastTarget = false;
-    Node& board = StretchedChild(field, "Board");
-    UiBuilder::AddImage(board, UiBuilder::RoundedSprite(BOARD_RADIUS), Palette::BOARD).RaycastTarget = false;
-    Node& grid = field.CreateChild("Grid");
-    grid.Transform().Place(Vec2::Half(), GRID_SIZE);
-    parts.Layout = &grid.AddComponent<FlexibleGridLayout>();
-    parts.FxRoot = &StretchedChild(field, "FxRoot");
-}
-
-Node& MakeNoMoreMovesBanner(Node& root)
-{
-    Node& banner = root.CreateChild("NoMoreMoves");
-    banner.Transform().Place(Vec2::Half(), BANNER_SIZE, {0.0f, FIELD_Y});
-    UiBuilder::AddImage(banner, UiBuilder::RoundedSprite(BANNER_RADIUS, BANNER_BEVEL), Palette::BLOCKS[0])
-        .RaycastTarget = false;
-    Node& label = StretchedChild(banner, "Label");
-    Text& text = PopupWidgets::StaticLabel(label, NO_MORE_MOVES_KEY, BANNER_FONT_SIZE, Color::White());
-    text.Outline = Palette::BACKGROUND_BOTTOM;
-    text.OutlineWidth = 5.0f;
-    return banner;
-}
-
-Node& MakeRaycastBlock(Node& root)
-{
-    Node& block = StretchedChild(root, "EndGameRaycastBlock");
-    block.AddComponent<Image>().Tint = Color::Clear();
-    return block;
-}
-
-// Moves node by the least amount that brings its rectangle inside the area's rectangle.
-void KeepInside(Node& node, const RectTransform& area)
-{
-    const auto bounds = [](const RectTransform& rect) {
-        const auto corners = rect.WorldCorners();
-        Vec2 low = corners[0];
-        Vec2 high = corners[0];
-        for (const Vec2 corner : corners)
-        {
-            low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
-            high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
-        }
-        return std::pair{low, high};
-    };
-    const auto [low, high] = bounds(node.Transform());
-    const auto [areaLow, areaHigh] = bounds(area);
-    const auto shift = [](float lowEdge, float highEdge, float areaLowEdge, float areaHighEdge) {
-        if (lowEdge < areaLowEdge)
-            return areaLowEdge - lowEdge;
-        return highEdge > areaHighEdge ? areaHighEdge - highEdge : 0.0f;
-    };
-    const Vec2 offset = {shift(low.x, high.x, areaLow.x, areaHigh.x), shift(low.y, high.y, areaLow.y, areaHigh.y)};
-    node.Transform().SetWorldPosition(node.Transform().WorldPosition() + offset);
-}
-
-Vec2 Midpoint(const FieldSlot& first, const FieldSlot& last)
-{
-    return (first.Transform().WorldPosition() + last.Transform().WorldPosition()) * 0.5f;
-}
-
-} // namespace
+using GameFieldParts::StretchedChild;
 
 EndlessModePanel::EndlessModePanel(const Parts& parts)
     : m_header(parts.Header)
@@ -175,14 +76,16 @@ Node& EndlessModePanel::Build(Node& parent)
     Node& dragRoot = StretchedChild(root, "DragRoot");
     Parts parts;
     parts.Header = &EndlessModePanelHeader::Build(root);
-    MakeField(root, parts);
+    const GameFieldParts::FieldBoard board = GameFieldParts::MakeField(root);
+    parts.Layout = board.Layout;
+    parts.FxRoot = board.FxRoot;
     parts.FiguresContainer = &FiguresContainer::Build(root, dragRoot, itemsProvider);
     parts.EffectsRoot = &StretchedChild(root, "Effects");
     parts.ScoreEffectsRoot = &StretchedChild(*parts.EffectsRoot, "ScoreEffects");
-    parts.NoMoreMovesRoot = &MakeNoMoreMovesBanner(root);
+    parts.NoMoreMovesRoot = &GameFieldParts::MakeNoMoreMovesBanner(root);
     dragRoot.SetAsLastSibling();
     parts.Tutorial = &TutorialController::Build(root);
-    parts.EndGameRaycastBlock = &MakeRaycastBlock(root);
+    parts.EndGameRaycastBlock = &GameFieldParts::MakeRaycastBlock(root);
     parts.Shake = &root.AddComponent<CameraShake>();
     root.AddComponent<EndlessModePanel>(parts);
     return root;
@@ -225,12 +128,7 @@ int EndlessModePanel::CurrentComboNumber() const
 
 float EndlessModePanel::EffectsSpeed() const
 {
-    // A speed of 0 or less would freeze every pop-up, and with them the points they carry and the end of the game.
-    const float speed = m_gameConfig->EffectsSpeed();
-    if (speed > 0.0f && std::isfinite(speed))
-        return speed;
-    Log::Error("effectsSpeed {0} cannot play the effects; 1 is used instead", speed);
-    return 1.0f;
+    return GameFieldParts::EffectsSpeed(*m_gameConfig);
 }
 
 void EndlessModePanel::Show(const std::shared_ptr<UIPanelData>& data)
@@ -290,21 +188,7 @@ void EndlessModePanel::BuildField()
     m_fieldMatrix = std::make_unique<::bw::FieldMatrix>(sizeX, sizeY);
     m_figuresContainer->Initialize(this, *m_gameConfig, record, *m_fieldMatrix, *m_layout, false);
 
-    const SpritePtr emptyCell = m_gameConfig->GetCurrentSetting().emptyFieldRect;
-    Node& slotsParent = *m_layout->GetNode().Parent();
-    m_slots.clear();
-    for (int x = 0; x < sizeX; ++x)
-    {
-        for (int y = 0; y < sizeY; ++y)
-        {
-            FieldSlot& slot = FieldSlot::Create(slotsParent);
-            slot.Image().Picture = emptyCell;
-            m_layout->Attach(x, y, slot.GetNode());
-            (*m_fieldMatrix)(x, y) = &slot;
-            slot.Coord = {x, y};
-            m_slots.push_back(&slot);
-        }
-    }
+    m_slots = GameFieldParts::CreateSlots(*m_layout, *m_fieldMatrix, m_gameConfig->GetCurrentSetting().emptyFieldRect);
     m_fieldMatrix->Initialize(record, true, true);
 }
 
@@ -425,7 +309,7 @@ void EndlessModePanel::CheckCollapses(int attachedItemType, Vec2 center)
     if (score.Cleared)
     {
         SoundManagerExt::PlayCollapse(score.CollapseSoundCombo);
-        SpawnLineEffects(attachedItemType, rows, columns);
+        GameFieldParts::SpawnLineEffects(CollapseFxTarget(), *m_gameConfig, *m_fieldMatrix, attachedItemType, rows, columns);
         if (score.CleanFieldBonus)
             StartRoutine(CleanField(*score.CleanFieldBonus));
         StartRoutine(PlayScoreEffects(
@@ -448,48 +332,10 @@ void EndlessModePanel::CheckCollapses(int attachedItemType, Vec2 center)
     CheckGameFinished();
 }
 
-void EndlessModePanel::SpawnLineEffects(int rectType, const std::vector<int>& rows, const std::vector<int>& columns)
-{
-    const RectSettings* settings = m_gameConfig->GetCurrentSetting().GetByType(rectType);
-    if (settings == nullptr || settings->collapseFx.empty())
-    {
-        Log::Error("There is no collapseFx for rectType {0}!", rectType);
-        return;
-    }
-    const ::bw::FieldMatrix& field = *m_fieldMatrix;
-    for (const int y : rows)
-        SpawnCollapseFx(*settings, Midpoint(*field(0, y), *field(field.SizeX() - 1, y)), 0.0f);
-    for (const int x : columns)
-        SpawnCollapseFx(*settings, Midpoint(*field(x, 0), *field(x, field.SizeY() - 1)), COLUMN_ROTATION);
-}
-
-void EndlessModePanel::SpawnCollapseFx(const RectSettings& settings, Vec2 position, float rotation)
-{
-    if (!EffectsManager::HasInstance())
-        return;
-    EffectsManager::I()
-        .Spawn(settings.collapseFx, *m_fxRoot)
-        .SetPosition(position)
-        .SetRotation(rotation)
-        .SetEffectParent(*this)
-        .SetSpeedMultiplier(EffectsSpeed())
-        .SetLifetime(COLLAPSE_FX_LIFETIME);
-}
-
 void EndlessModePanel::TryShakeCamera(const CameraShakeSettings* settings)
 {
     if (settings != nullptr && User().IsCameraShakeEnabled)
         m_shake->Shake(*settings);
-}
-
-Vec2 EndlessModePanel::ClampedPopupPosition(Vec2 center) const
-{
-    const int sizeX = m_fieldMatrix->SizeX();
-    const int sizeY = m_fieldMatrix->SizeY();
-    const Vec2 first = m_layout->GetWorldPosition(std::min(1, sizeX - 1), std::max(sizeY - 2, 0));
-    const Vec2 last = m_layout->GetWorldPosition(std::max(sizeX - 2, 0), std::min(1, sizeY - 1));
-    return {std::clamp(center.x, std::min(first.x, last.x), std::max(first.x, last.x)),
-        std::clamp(center.y, std::min(first.y, last.y), std::max(first.y, last.y))};
 }
 
 Routine EndlessModePanel::PlayScoreEffects(
@@ -500,7 +346,7 @@ Routine EndlessModePanel::PlayScoreEffects(
     TryShakeCamera(m_gameConfig->visualEffectsConfig.GetCameraShakeSettings(comboNumber));
     co_await WaitSeconds(m_waitCollapseParticlesTime);
 
-    const Vec2 position = ClampedPopupPosition(center);
+    const Vec2 position = GameFieldParts::ClampedPopupPosition(*m_layout, *m_fieldMatrix, center);
     if (comboNumber >= 2)
         co_await PlayComboEffect(comboNumber, position);
     ScoreDeltaEffect* effect = CreateScoreDeltaEffect();
@@ -521,7 +367,7 @@ Routine EndlessModePanel::PlayComboEffect(int comboNumber, Vec2 position)
     EffectPoolItem& item =
         EffectsManager::I().Spawn(m_gameConfig->visualEffectsConfig.comboEffect, *m_scoreEffectsRoot);
     item.SetPosition(position).SetEffectParent(*this);
-    KeepInside(item.GetNode(), PanelRoot().Transform());
+    GameFieldParts::KeepInside(item.GetNode(), PanelRoot().Transform());
     if (ComboEffect* combo = item.GetNode().GetComponent<ComboEffect>())
     {
         combo->Initialize(comboNumber);
@@ -632,21 +478,6 @@ Routine EndlessModePanel::RunWave(const StartAnimationConfig& config)
     co_await WaitUntil([this] { return m_runningWaves == 0; });
 }
 
-Image& EndlessModePanel::CoverSlot(FieldSlot& slot, SpritePtr picture) const
-{
-    Node& cover = StretchedChild(slot.GetNode(), "Cover");
-    auto& image = cover.AddComponent<Image>();
-    image.Picture = std::move(picture);
-    image.RaycastTarget = false;
-    return image;
-}
-
-SpritePtr EndlessModePanel::RandomOrdinaryPicture() const
-{
-    const RectSettings* settings = m_gameConfig->GetCurrentSetting().GetRandomOrdinaryRect();
-    return settings != nullptr ? settings->sprite : nullptr;
-}
-
 Routine EndlessModePanel::Fade(Image& image, Color from, Color to, float duration)
 {
     float elapsed = 0.0f;
@@ -673,7 +504,8 @@ Routine EndlessModePanel::WaveCell(FieldSlot& slot, const StartAnimationConfig& 
         co_await WaitSeconds(config.delayBetweenWavesAppear * static_cast<float>(ring));
 
     FieldItem* item = slot.AttachedItem.Value();
-    Image& cover = CoverSlot(slot, item != nullptr ? item->Image().Picture : RandomOrdinaryPicture());
+    Image& cover = GameFieldParts::CoverSlot(
+        slot, item != nullptr ? item->Image().Picture : GameFieldParts::RandomOrdinaryPicture(*m_gameConfig));
     const Color clearWhite = Color::White().WithAlpha(0.0f);
     co_await Fade(cover, clearWhite, Color::White(), config.cellAppearTime);
     const auto outerRings = static_cast<float>(half - ring - 1);
@@ -797,36 +629,12 @@ Routine EndlessModePanel::Finish()
     record.Clear();
 
     SoundManagerExt::PlayNoMoreMoves();
-    ShowNoMoreMovesBanner();
-    co_await CoverField();
+    GameFieldParts::ShowNoMoreMovesBanner(*m_noMoreMovesRoot);
+    co_await GameFieldParts::CoverField(*m_fieldMatrix, *m_gameConfig, m_finishAnimationConfig.delayBetweenCells);
     co_await WaitSeconds(m_finishAnimationConfig.delayAfterAnimation);
     if (RateUsHelper::IsRateUsShown())
         Vormel::showInterstitial(CONTINUE_INTERSTITIAL, {}, 0);
     UIManager::I().ShowPopup<EndlessModeResultPanel>(std::move(result));
-}
-
-void EndlessModePanel::ShowNoMoreMovesBanner() const
-{
-    m_noMoreMovesRoot->SetActive(true);
-    m_noMoreMovesRoot->SetAsLastSibling();
-    m_noMoreMovesRoot->Transform().SetLocalScale(0.0f);
-    Tween::Scale(*m_noMoreMovesRoot, 1.0f, BANNER_POP_TIME).SetEase(Ease::OutBack);
-}
-
-Routine EndlessModePanel::CoverField()
-{
-    const ::bw::FieldMatrix& field = *m_fieldMatrix;
-    for (int y = 0; y < field.SizeY(); ++y)
-    {
-        for (int x = 0; x < field.SizeX(); ++x)
-        {
-            FieldSlot& slot = *field(x, y);
-            CoverSlot(slot, RandomOrdinaryPicture());
-            if (FieldItem* item = slot.AttachedItem.Value())
-                item->GetNode().SetActive(false);
-            co_await WaitSeconds(m_finishAnimationConfig.delayBetweenCells);
-        }
-    }
 }
 
 void EndlessModePanel::AddScoreForBooster(int scoreDelta, BoosterType boosterType)
@@ -838,67 +646,16 @@ void EndlessModePanel::AddScoreForBooster(int scoreDelta, BoosterType boosterTyp
 
 void EndlessModePanel::CheckCollapsesAfterMagnet(std::function<void()> callback)
 {
-    StartRoutine(MagnetCollapse(std::move(callback)));
+    StartRoutine(GameFieldParts::MagnetCollapse(
+        *m_fieldMatrix, *m_gameConfig, CollapseFxTarget(), std::move(callback), [this](int points) {
+            InternalAddScoreImmediate(points);
+            CheckGameFinished();
+        }));
 }
 
-Routine EndlessModePanel::MagnetCollapse(std::function<void()> callback)
+GameFieldParts::CollapseFxTarget EndlessModePanel::CollapseFxTarget()
 {
-    int cells = 0;
-    int lines = 0;
-    std::vector<int> rows;
-    std::vector<RectType> kinds;
-    m_fieldMatrix->CollapseAfterMagnet(cells, lines, rows, kinds);
-    int points = 0;
-    if (cells > 0)
-    {
-        points = TurnScoring::LineScore(m_gameConfig->scoreConfig.EndlessModeScoreConfig().scoreForLine, lines);
-        SpawnMagnetRowEffects(rows, kinds);
-        co_await WaitSeconds(MAGNET_WAIT_TIME);
-        DropItemsAfterMagnet(static_cast<int>(rows.size()));
-        co_await NextFrame();
-    }
-    if (callback)
-        callback();
-    InternalAddScoreImmediate(points);
-    CheckGameFinished();
-}
-
-void EndlessModePanel::SpawnMagnetRowEffects(const std::vector<int>& rows, const std::vector<RectType>& kinds)
-{
-    const ::bw::FieldMatrix& field = *m_fieldMatrix;
-    const SettingConfig& theme = m_gameConfig->GetCurrentSetting();
-    for (std::size_t i = 0; i < rows.size() && i < kinds.size(); ++i)
-    {
-        const RectSettings* settings = theme.GetByType(kinds[i]);
-        if (settings == nullptr || settings->collapseFx.empty())
-        {
-            Log::Error("There is no collapseFx for rectType {0}!", static_cast<int>(kinds[i]));
-            continue;
-        }
-        const int y = rows[i];
-        SpawnCollapseFx(*settings, Midpoint(*field(0, y), *field(field.SizeX() - 1, y)), 0.0f);
-    }
-}
-
-void EndlessModePanel::DropItemsAfterMagnet(int clearedRows)
-{
-    ::bw::FieldMatrix& field = *m_fieldMatrix;
-    for (int x = 0; x < field.SizeX(); ++x)
-    {
-        for (int y = field.SizeY() - 1 - clearedRows; y >= 0; --y)
-        {
-            FieldSlot& from = *field(x, y);
-            FieldItem* item = from.AttachedItem.Value();
-            if (item == nullptr || !from.IsAllowMoveDownByMagnet())
-                continue;
-            FieldSlot& to = *field(x, y + clearedRows);
-            const Vec2 start = item->Transform().WorldPosition();
-            from.Detach(*item);
-            to.Attach(*item, false);
-            item->Transform().SetWorldPosition(start);
-            Tween::Move(item->GetNode(), to.Transform().WorldPosition(), MAGNET_MOVE_TIME);
-        }
-    }
+    return {m_fxRoot, this, EffectsSpeed()};
 }
 
 } // namespace bw

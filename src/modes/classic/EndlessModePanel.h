@@ -7,6 +7,7 @@
 #include "engine/Observable.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
+#include "modes/GameFieldParts.h"
 #include "modes/classic/BoosterType.h"
 #include "modes/classic/EndlessModePanelData.h"
 
@@ -29,7 +30,6 @@ class ScoreDeltaEffect;
 class TutorialController;
 class UserData;
 struct CameraShakeSettings;
-struct RectSettings;
 
 // The classic game: one open-ended game on a square field, played for the best score, that ends only when no
 // figure of the tray fits and no revive is taken. While shown it is the board's game panel. Every step of the
@@ -77,9 +77,6 @@ public:
 
     static constexpr float DEFAULT_WAIT_COLLAPSE_PARTICLES_TIME = 0.5f;
     static constexpr float ATTACH_TIME = 0.05f;
-    static constexpr float COLLAPSE_FX_LIFETIME = 3.0f;
-    static constexpr float MAGNET_WAIT_TIME = 0.2f;
-    static constexpr float MAGNET_MOVE_TIME = 0.2f;
     static constexpr const char* ENTER_INTERSTITIAL = "ad_interstitial_enter_classic";
     static constexpr const char* CONTINUE_INTERSTITIAL = "ad_interstitial_continue_classic";
 
@@ -154,23 +151,14 @@ private:
     Routine RunScoreDeltaEffect(ScoreDeltaEffect& effect, int scoreDelta, Node* picture);
     Routine CleanField(int scoreDelta);
     Routine Finish();
-    Routine CoverField();
-    Routine MagnetCollapse(std::function<void()> callback);
     static Routine Fade(Image& image, Color from, Color to, float duration);
 
-    void SpawnLineEffects(int rectType, const std::vector<int>& rows, const std::vector<int>& columns);
-    void SpawnMagnetRowEffects(const std::vector<int>& rows, const std::vector<RectType>& kinds);
-    void SpawnCollapseFx(const RectSettings& settings, Vec2 position, float rotation);
-    void DropItemsAfterMagnet(int clearedRows);
+    GameFieldParts::CollapseFxTarget CollapseFxTarget();
     void TryShakeCamera(const CameraShakeSettings* settings);
-    Vec2 ClampedPopupPosition(Vec2 center) const;
     // None, with an error line, when the template is missing.
     ScoreDeltaEffect* CreateScoreDeltaEffect() const;
     Node* MakePerfectPicture(Node& parent, int linesCount, int colorType) const;
-    Image& CoverSlot(FieldSlot& slot, SpritePtr picture) const;
-    SpritePtr RandomOrdinaryPicture() const;
     void SetSlotsInteractable(bool interactable);
-    void ShowNoMoreMovesBanner() const;
     void OpenSecondChancePanel();
     void OnReviveComplete(bool revived);
 
