@@ -23,6 +23,8 @@ constexpr std::uint64_t SEED = 1;
 // A game of the greedy bot takes some thousands of frames; this bounds a run that went wrong.
 constexpr int GAME_FRAME_LIMIT = 200000;
 constexpr int TURNS_BEFORE_INTERRUPTION = 6;
+// Classic games after which the main menu opens for good.
+constexpr int CLASSIC_GAMES_BEFORE_MENU = 3;
 
 // What the player sees of a game: the kind on each cell, the shape and colour of each tray figure, the score.
 struct VisibleGame
@@ -113,6 +115,31 @@ TEST(AutoplayEndToEndTest, PlaysTheTutorialAndAGameThenResumesAnInterruptedGameF
     ASSERT_EQ(resumedGame.Games().size(), 1u);
     EXPECT_GT(resumedGame.Games().front().Turns, stored.CurrentTurn) << "the resumed game went on from its turn";
     EXPECT_EQ(GameLauncher::UserData().EndlessModeGamesCounter, 2);
+}
+
+// A new player: the tutorial, three classic games, the menu that unlocks after them, the quest map and the first
+// level of the first quest, played to a win. The level's result moves the quest on and its tile is revealed on
+// the next visit of the map.
+TEST(AutoplayEndToEndTest, ANewPlayerReachesTheMenuAndWinsTheFirstQuestLevel)
+{
+    const bw::testing::TemporaryFolder folder;
+    GameProcess process(folder.Path());
+    const Autoplay& bot =
+        Autoplay::Attach(process.App().GetEngine(), {.Games = CLASSIC_GAMES_BEFORE_MENU, .QuestLevels = 1, .Seed = SEED});
+    ASSERT_TRUE(process.App().StepUntil([&] { return bot.IsFinished(); }, GAME_FRAME_LIMIT * CLASSIC_GAMES_BEFORE_MENU));
+    ASSERT_EQ(bot.Games().size(), static_cast<std::size_t>(CLASSIC_GAMES_BEFORE_MENU)) << bot.Report();
+    ASSERT_EQ(bot.QuestLevels().size(), 1u) << bot.Report();
+
+    const UserData& user = GameLauncher::UserData();
+    const Autoplay::FinishedQuestLevel& level = bot.QuestLevels().front();
+    EXPECT_TRUE(user.IsMenuUnlocked);
+    EXPECT_EQ(level.QuestID, user.CurrentQuestID) << "the level of the quest the menu started";
+    EXPECT_EQ(level.LevelIndex, 0);
+    EXPECT_TRUE(level.IsWin) << bot.Report();
+    EXPECT_EQ(user.CurrentQuestLevelIndex, 1) << "the won level moved the quest on";
+    EXPECT_EQ(user.QuestMaxLevels.at(user.CurrentQuestID), 0);
+    EXPECT_EQ(user.QuestProgressMemory.size(), 1u);
+    EXPECT_TRUE(GameLauncher::QuestModeSaveData().IsClear()) << "a finished level cannot be resumed";
 }
 
 } // namespace
