@@ -40,6 +40,11 @@ constexpr Vec2 operator*(float factor, Vec2 v) { return v * factor; }
 
 constexpr float Lerp(float from, float to, float t) { return from + (to - from) * t; }
 constexpr Vec2 Lerp(Vec2 from, Vec2 to, float t) { return {Lerp(from.x, to.x, t), Lerp(from.y, to.y, t)}; }
+// The point at t (0 to 1) of the curve from `from` to `to` pulled towards `control`.
+constexpr Vec2 QuadraticBezier(Vec2 from, Vec2 control, Vec2 to, float t)
+{
+    return Lerp(Lerp(from, control, t), Lerp(control, to, t), t);
+}
 constexpr float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
 // Straight (not premultiplied) RGBA, each channel in [0, 1].

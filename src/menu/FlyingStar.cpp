@@ -21,12 +21,8 @@ void FlyingStar::Fly(std::function<void()> completed)
 
 Vec2 FlyingStar::GetPosition(Vec2 fromPosition, float factor) const
 {
-    const float f = std::clamp(factor, 0.0f, 1.0f);
-    const Vec2 middle = m_parts.Middle->Transform().WorldPosition();
-    const Vec2 target = m_parts.Target->Transform().WorldPosition();
-    const Vec2 a = fromPosition + (middle - fromPosition) * f;
-    const Vec2 b = middle + (target - middle) * f;
-    return a + (b - a) * f;
+    return QuadraticBezier(fromPosition, m_parts.Middle->Transform().WorldPosition(),
+        m_parts.Target->Transform().WorldPosition(), std::clamp(factor, 0.0f, 1.0f));
 }
 
 Routine FlyingStar::Flight(std::function<void()> completed)
