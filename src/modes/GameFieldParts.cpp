@@ -49,9 +49,12 @@ const SpritePtr& HaloPicture()
     return halo;
 }
 
+// Cells keep the 8 by 8 board's size; a field with more than eight cells a side shrinks them to that board.
 Vec2 BoardSize(int sizeX, int sizeY)
 {
-    return {CELL_SIZE * static_cast<float>(sizeX) + BOARD_MARGIN, CELL_SIZE * static_cast<float>(sizeY) + BOARD_MARGIN};
+    const float longest = static_cast<float>(std::max({sizeX, sizeY, CLASSIC_SIDE}));
+    const float cell = CELL_SIZE * static_cast<float>(CLASSIC_SIDE) / longest;
+    return {cell * static_cast<float>(sizeX) + BOARD_MARGIN, cell * static_cast<float>(sizeY) + BOARD_MARGIN};
 }
 
 void SpawnMagnetRowEffects(const CollapseFxTarget& target, const GameConfig& gameConfig, const FieldMatrix& field,

@@ -52,7 +52,8 @@ Node& StretchedChild(Node& parent, const char* name);
 
 // The board for an 8 by 8 field, a little above the middle of the canvas.
 FieldBoard MakeField(Node& root);
-// Shrinks the board to a field of the given size, so that its cells keep the size of the 8 by 8 board's.
+// Sizes the board for a field of the given size: its cells keep the size of the 8 by 8 board's, and a larger
+// field fits into the 8 by 8 board.
 void FitBoard(const FieldBoard& board, int sizeX, int sizeY);
 Node& MakeNoMoreMovesBanner(Node& root);
 void ShowNoMoreMovesBanner(Node& banner);

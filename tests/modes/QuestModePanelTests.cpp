@@ -376,3 +376,35 @@ TEST_F(QuestPanelTest, AGemClearedWithItsLineIsCountedAndFliesToItsCounter)
 
 } // namespace
 } // namespace bw
+
+namespace bw {
+namespace {
+
+struct FieldSizeCase
+{
+    int SizeX;
+    int SizeY;
+    float Cell;
+};
+
+TEST_F(QuestPanelTest, TheBoardFitsTheLevelsFieldWithTheClassicCellsAndShrinksThemOnlyForALargerField)
+{
+    for (const FieldSizeCase& c : {FieldSizeCase{6, 5, 120.0f}, FieldSizeCase{8, 8, 120.0f}, FieldSizeCase{10, 7, 96.0f}})
+    {
+        SetLevel({{"LevelType", 0}, {"TargetScore", 1000}, {"FieldSizeX", c.SizeX}, {"FieldSizeY", c.SizeY}});
+        Open();
+        m_app.Step(2);
+        EXPECT_EQ(panel->FieldMatrix().SizeX(), c.SizeX);
+        EXPECT_EQ(panel->FieldMatrix().SizeY(), c.SizeY);
+        EXPECT_EQ(Record().Field.size(), static_cast<std::size_t>(c.SizeX * c.SizeY));
+        const Vec2 grid = panel->GetNode().Find("Field/Grid")->Transform().Size();
+        EXPECT_FLOAT_EQ(grid.x, c.Cell * static_cast<float>(c.SizeX)) << c.SizeX << " by " << c.SizeY;
+        EXPECT_FLOAT_EQ(grid.y, c.Cell * static_cast<float>(c.SizeY)) << c.SizeX << " by " << c.SizeY;
+        UIManager::I().HidePanel<QuestModePanel>();
+        m_app.Step(3);
+        Record().Clear();
+    }
+}
+
+} // namespace
+} // namespace bw
