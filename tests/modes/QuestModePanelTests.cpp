@@ -1,6 +1,8 @@
 #include "modes/QuestTestSupport.h"
 
 #include "modes/classic/SecondChancePanel.h"
+#include "app/FadePanel.h"
+#include "menu/MainPanelData.h"
 #include "modes/quest/QuestModePanelHeader.h"
 
 #include <gtest/gtest.h>
@@ -403,6 +405,59 @@ TEST_F(QuestPanelTest, TheBoardFitsTheLevelsFieldWithTheClassicCellsAndShrinksTh
         UIManager::I().HidePanel<QuestModePanel>();
         m_app.Step(3);
         Record().Clear();
+    }
+}
+
+} // namespace
+} // namespace bw
+
+namespace bw {
+namespace {
+
+// Takes the place of the main menu and keeps the tab it was asked for.
+class MenuRecorder final : public UIPanelOf<MainPanelData>
+{
+public:
+    static inline std::vector<int> Tabs;
+
+    void Show(const std::shared_ptr<UIPanelData>& data) override
+    {
+        UIPanelOf<MainPanelData>::Show(data);
+        Tabs.push_back(Data ? Data->ForceShowTabIndex : -1);
+    }
+};
+
+struct LeaveCase
+{
+    const char* Name;
+    void (QuestModePanelHeader::*Action)();
+    int Tab;
+};
+
+TEST_F(QuestPanelTest, BackOpensTheQuestMapAndHomeTheHomeTabAndTheLevelResumesLater)
+{
+    Resources& templates = m_app.GetEngine().Templates();
+    templates.Register(std::string(UIManager::PANELS_PATH) + "FadePanel", FadePanel::Build);
+    templates.Register(std::string(UIManager::PANELS_PATH) + "MainPanel", [](Node& parent) -> Node& {
+        Node& root = parent.CreateChild("MenuRecorder");
+        root.AddComponent<MenuRecorder>();
+        return root;
+    });
+    SetLevel({{"LevelType", 0}, {"TargetScore", 1000}});
+    for (const LeaveCase& c : {LeaveCase{"back", &QuestModePanelHeader::OnBackButtonClick, 3},
+             LeaveCase{"home", &QuestModePanelHeader::OnHomeButtonClick, 2}})
+    {
+        MenuRecorder::Tabs.clear();
+        Resume({}, {DOT, DOT, DOT});
+        Record().Score = 40;
+        Open();
+        (panel->Header().*c.Action)();
+        ASSERT_TRUE(m_app.StepUntil([this] { return FindPanel() == nullptr; }, 120)) << c.Name;
+        EXPECT_EQ(MenuRecorder::Tabs, (std::vector<int>{c.Tab})) << c.Name;
+        EXPECT_EQ(SaveData::Load(GameLauncher::QUEST_MODE_SAVE_KEY).Score, 40) << c.Name << ": the level is kept";
+        EXPECT_TRUE(Tracked("trackLevelExtraFailed").empty()) << c.Name;
+        UIManager::I().HidePanel<MenuRecorder>();
+        m_app.Step(30);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "board/FieldMatrix.h"
 #include "board/RectTypeExt.h"
 #include "engine/Button.h"
+#include "engine/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -25,6 +26,7 @@
 #include "services/StringExtensions.h"
 
 #include <memory>
+#include <string>
 
 namespace bw {
 
@@ -219,6 +221,12 @@ void QuestModePanelHeader::TryShowHomeInterstitial() const
 
 void QuestModePanelHeader::ChangeToMainMenu(int tabIndex) const
 {
+    // Without the menu the way out would end behind a fade that never lifts; the level stays instead.
+    if (!Engine::Current().Templates().Has(std::string(UIManager::PANELS_PATH) + MAIN_PANEL))
+    {
+        Log::Warning("There is no {0} to go back to; the level goes on", MAIN_PANEL);
+        return;
+    }
     auto data = std::make_shared<MainPanelData>();
     data->ForceShowTabIndex = tabIndex;
     UIManager::I().ChangePanel<QuestModePanel>(MAIN_PANEL, std::move(data));
