@@ -463,3 +463,35 @@ TEST_F(QuestPanelTest, BackOpensTheQuestMapAndHomeTheHomeTabAndTheLevelResumesLa
 
 } // namespace
 } // namespace bw
+
+namespace bw {
+namespace {
+
+TEST_F(QuestPanelTest, ATwoLineClearScoresTheQuestTablesSecondEntryWhateverTheCombo)
+{
+    SetRemote({{"questModeScoreConfig", R"({"scoreForLine": [7, 19, 41]})"}});
+    SetLevel({{"LevelType", 0}, {"TargetScore", 1000}});
+    // Column 0 lacks rows 4 to 7 and row 7 lacks column 0: a vertical four at (0, 4) completes both.
+    std::vector<std::pair<int, int>> cells;
+    for (int y = 0; y < 4; ++y)
+        cells.emplace_back(y * 8, 1);
+    for (int x = 1; x < 8; ++x)
+        cells.emplace_back(x + 7 * 8, 2);
+    Resume(cells, {COLUMN_4, DOT, DOT});
+    Record().CurrentComboNumber = 3;
+    Record().LastCollapseTurn = 4;
+    Record().CurrentTurn = 5;
+    Open();
+    Drop(0, 0, 4);
+    m_app.Step(8);
+    EXPECT_EQ(Record().Score, 4 + 19) << "the clear counts at once, its pop-up follows";
+    EXPECT_EQ(panel->PendingScoreEffectsCount(), 1);
+    ASSERT_TRUE(m_app.StepUntil([this] { return panel->PendingScoreEffectsCount() == 0; }, 600));
+    EXPECT_EQ(Record().Score, 4 + 19) << "no combo multiplier and no clean-field bonus";
+    EXPECT_EQ(Record().CurrentComboNumber, 4);
+    EXPECT_EQ(Record().LastCollapseTurn, 6);
+    EXPECT_TRUE(panel->FieldMatrix().IsFieldEmpty());
+}
+
+} // namespace
+} // namespace bw
