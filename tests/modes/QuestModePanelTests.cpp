@@ -1,8 +1,8 @@
 #include "modes/QuestTestSupport.h"
 
-#include "modes/classic/SecondChancePanel.h"
 #include "app/FadePanel.h"
 #include "menu/MainPanelData.h"
+#include "modes/classic/SecondChancePanel.h"
 #include "modes/quest/QuestModePanelHeader.h"
 
 #include <gtest/gtest.h>
@@ -324,11 +324,7 @@ TEST_F(QuestPanelTest, BackAndHomeAskForAnInterstitialOnlyWithTheSwitchAndReplay
     }
 }
 
-} // namespace
-} // namespace bw
-
-namespace bw {
-namespace {
+// --- Figures, the board and scoring ----------------------------------------------------------------------------
 
 struct WeightsCase
 {
@@ -376,12 +372,6 @@ TEST_F(QuestPanelTest, AGemClearedWithItsLineIsCountedAndFliesToItsCounter)
     EXPECT_EQ(SaveData::Load(GameLauncher::QUEST_MODE_SAVE_KEY).CollectedGems[RectType::GemBlue], 1) << "stored";
 }
 
-} // namespace
-} // namespace bw
-
-namespace bw {
-namespace {
-
 struct FieldSizeCase
 {
     int SizeX;
@@ -407,12 +397,6 @@ TEST_F(QuestPanelTest, TheBoardFitsTheLevelsFieldWithTheClassicCellsAndShrinksTh
         Record().Clear();
     }
 }
-
-} // namespace
-} // namespace bw
-
-namespace bw {
-namespace {
 
 // Takes the place of the main menu and keeps the tab it was asked for.
 class MenuRecorder final : public UIPanelOf<MainPanelData>
@@ -460,12 +444,6 @@ TEST_F(QuestPanelTest, BackOpensTheQuestMapAndHomeTheHomeTabAndTheLevelResumesLa
         m_app.Step(30);
     }
 }
-
-} // namespace
-} // namespace bw
-
-namespace bw {
-namespace {
 
 TEST_F(QuestPanelTest, ATwoLineClearScoresTheQuestTablesSecondEntryWhateverTheCombo)
 {
