@@ -18,6 +18,7 @@ class IEffectParent;
 class Image;
 class Node;
 class RectTransform;
+class ScoreDeltaEffect;
 struct RectSettings;
 
 // The pieces of a game screen that the classic and the quest controllers share: the board with its grid of slots,
@@ -76,6 +77,12 @@ const GameConfig* RegisteredConfig();
 
 // The remote effects speed, or 1 with an error line when it would freeze the effects.
 float EffectsSpeed(const GameConfig& gameConfig);
+
+// The score pop-up of the configuration under parent; none, with an error line, when the template is missing.
+ScoreDeltaEffect* CreateScoreDeltaEffect(const GameConfig& gameConfig, Node& parent);
+// The multi-line picture for a clear of linesCount lines in the colours of colorType, under parent; none when the
+// configuration has no picture for it.
+Node* MakePerfectPicture(const GameConfig& gameConfig, Node& parent, int linesCount, int colorType);
 
 // A copy of the slot's background over it showing picture, without material.
 Image& CoverSlot(FieldSlot& slot, SpritePtr picture);
