@@ -27,6 +27,7 @@
 #include "modes/quest/QuestLevelConfig.h"
 #include "modes/quest/QuestModeGoalPanel.h"
 #include "modes/quest/QuestModeGoalPanelData.h"
+#include "modes/quest/QuestModeGemsGoalView.h"
 #include "modes/quest/QuestModePanelHeader.h"
 #include "modes/quest/QuestModeResultPanelData.h"
 #include "persistence/SaveData.h"
@@ -48,12 +49,6 @@ namespace bw {
 using GameFieldParts::StretchedChild;
 
 namespace {
-
-int Collected(const SaveData& record, RectType gem)
-{
-    const auto found = record.CollectedGems.find(gem);
-    return found != record.CollectedGems.end() ? found->second : 0;
-}
 
 // k times the last figure moves to the front, k drawn from 0 to 2.
 void RotateOrder(std::vector<const FigureConfig*>& figures)
@@ -583,7 +578,7 @@ float QuestModePanel::Progress() const
         {
             for (const QuestLevelData::GemCount& goal : *level.Gems())
             {
-                collected += std::min(goal.count, Collected(record, goal.gem));
+                collected += std::min(goal.count, QuestModeGemsGoalView::Collected(record, goal.gem));
                 required += goal.count;
             }
         }
@@ -643,7 +638,7 @@ int QuestModePanel::LevelResultValue() const
     int value = 0;
     if (level.Gems())
         for (const QuestLevelData::GemCount& goal : *level.Gems())
-            value += std::min(Collected(record, goal.gem), goal.count);
+            value += std::min(QuestModeGemsGoalView::Collected(record, goal.gem), goal.count);
     return value;
 }
 
