@@ -14,6 +14,8 @@
 #include "engine/Node.h"
 #include "engine/SpritePainter.h"
 #include "engine/Tween.h"
+#include "modes/classic/PerfectEffect.h"
+#include "modes/classic/ScoreDeltaEffect.h"
 #include "services/EffectPoolItem.h"
 #include "services/EffectsManager.h"
 #include "services/GameConfig.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace bw::GameFieldParts {
@@ -49,9 +52,12 @@ const SpritePtr& HaloPicture()
     return halo;
 }
 
+// Cells keep the 8 by 8 board's size; a field with more than eight cells a side shrinks them to that board.
 Vec2 BoardSize(int sizeX, int sizeY)
 {
-    return {CELL_SIZE * static_cast<float>(sizeX) + BOARD_MARGIN, CELL_SIZE * static_cast<float>(sizeY) + BOARD_MARGIN};
+    const float longest = static_cast<float>(std::max({sizeX, sizeY, CLASSIC_SIDE}));
+    const float cell = CELL_SIZE * static_cast<float>(CLASSIC_SIDE) / longest;
+    return {cell * static_cast<float>(sizeX) + BOARD_MARGIN, cell * static_cast<float>(sizeY) + BOARD_MARGIN};
 }
 
 void SpawnMagnetRowEffects(const CollapseFxTarget& target, const GameConfig& gameConfig, const FieldMatrix& field,
@@ -227,6 +233,34 @@ float EffectsSpeed(const GameConfig& gameConfig)
         return speed;
     Log::Error("effectsSpeed {0} cannot play the effects; 1 is used instead", speed);
     return 1.0f;
+}
+
+ScoreDeltaEffect* CreateScoreDeltaEffect(const GameConfig& gameConfig, Node& parent)
+{
+    const std::string& path = gameConfig.visualEffectsConfig.scoreDeltaEffect;
+    Node* node = Engine::Current().Templates().Instantiate(path, parent);
+    ScoreDeltaEffect* effect = node != nullptr ? node->GetComponent<ScoreDeltaEffect>() : nullptr;
+    if (effect == nullptr)
+    {
+        // The points are credited all the same, only without their pop-up.
+        Log::Error("There is no score effect {0}!", path);
+        if (node != nullptr)
+            node->Destroy();
+    }
+    return effect;
+}
+
+Node* MakePerfectPicture(const GameConfig& gameConfig, Node& parent, int linesCount, int colorType)
+{
+    const PerfectSettings* settings = gameConfig.visualEffectsConfig.GetPerfectSettings(linesCount);
+    if (settings == nullptr)
+        return nullptr;
+    Node* picture = Engine::Current().Templates().Instantiate(settings->perfect, parent);
+    const RectSettings* colors = gameConfig.GetCurrentSetting().GetByType(colorType);
+    if (picture != nullptr && colors != nullptr)
+        if (PerfectEffect* perfect = picture->GetComponent<PerfectEffect>())
+            perfect->Initialize(colors->perfectEffectColors);
+    return picture;
 }
 
 Image& CoverSlot(FieldSlot& slot, SpritePtr picture)

@@ -18,6 +18,7 @@ class IEffectParent;
 class Image;
 class Node;
 class RectTransform;
+class ScoreDeltaEffect;
 struct RectSettings;
 
 // The pieces of a game screen that the classic and the quest controllers share: the board with its grid of slots,
@@ -52,7 +53,8 @@ Node& StretchedChild(Node& parent, const char* name);
 
 // The board for an 8 by 8 field, a little above the middle of the canvas.
 FieldBoard MakeField(Node& root);
-// Shrinks the board to a field of the given size, so that its cells keep the size of the 8 by 8 board's.
+// Sizes the board for a field of the given size: its cells keep the size of the 8 by 8 board's, and a larger
+// field fits into the 8 by 8 board.
 void FitBoard(const FieldBoard& board, int sizeX, int sizeY);
 Node& MakeNoMoreMovesBanner(Node& root);
 void ShowNoMoreMovesBanner(Node& banner);
@@ -75,6 +77,12 @@ const GameConfig* RegisteredConfig();
 
 // The remote effects speed, or 1 with an error line when it would freeze the effects.
 float EffectsSpeed(const GameConfig& gameConfig);
+
+// The score pop-up of the configuration under parent; none, with an error line, when the template is missing.
+ScoreDeltaEffect* CreateScoreDeltaEffect(const GameConfig& gameConfig, Node& parent);
+// The multi-line picture for a clear of linesCount lines in the colours of colorType, under parent; none when the
+// configuration has no picture for it.
+Node* MakePerfectPicture(const GameConfig& gameConfig, Node& parent, int linesCount, int colorType);
 
 // A copy of the slot's background over it showing picture, without material.
 Image& CoverSlot(FieldSlot& slot, SpritePtr picture);

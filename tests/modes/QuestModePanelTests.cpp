@@ -1,5 +1,7 @@
 #include "modes/QuestTestSupport.h"
 
+#include "app/FadePanel.h"
+#include "menu/MainPanelData.h"
 #include "modes/classic/SecondChancePanel.h"
 #include "modes/quest/QuestModePanelHeader.h"
 
@@ -322,11 +324,7 @@ TEST_F(QuestPanelTest, BackAndHomeAskForAnInterstitialOnlyWithTheSwitchAndReplay
     }
 }
 
-} // namespace
-} // namespace bw
-
-namespace bw {
-namespace {
+// --- Figures, the board and scoring ----------------------------------------------------------------------------
 
 struct WeightsCase
 {
@@ -372,6 +370,105 @@ TEST_F(QuestPanelTest, AGemClearedWithItsLineIsCountedAndFliesToItsCounter)
     EXPECT_TRUE(panel->Header().AnimationInProgress());
     ASSERT_TRUE(m_app.StepUntil([this] { return !panel->Header().AnimationInProgress(); }, 300));
     EXPECT_EQ(SaveData::Load(GameLauncher::QUEST_MODE_SAVE_KEY).CollectedGems[RectType::GemBlue], 1) << "stored";
+}
+
+struct FieldSizeCase
+{
+    int SizeX;
+    int SizeY;
+    float Cell;
+};
+
+TEST_F(QuestPanelTest, TheBoardFitsTheLevelsFieldWithTheClassicCellsAndShrinksThemOnlyForALargerField)
+{
+    for (const FieldSizeCase& c : {FieldSizeCase{6, 5, 120.0f}, FieldSizeCase{8, 8, 120.0f}, FieldSizeCase{10, 7, 96.0f}})
+    {
+        SetLevel({{"LevelType", 0}, {"TargetScore", 1000}, {"FieldSizeX", c.SizeX}, {"FieldSizeY", c.SizeY}});
+        Open();
+        m_app.Step(2);
+        EXPECT_EQ(panel->FieldMatrix().SizeX(), c.SizeX);
+        EXPECT_EQ(panel->FieldMatrix().SizeY(), c.SizeY);
+        EXPECT_EQ(Record().Field.size(), static_cast<std::size_t>(c.SizeX * c.SizeY));
+        const Vec2 grid = panel->GetNode().Find("Field/Grid")->Transform().Size();
+        EXPECT_FLOAT_EQ(grid.x, c.Cell * static_cast<float>(c.SizeX)) << c.SizeX << " by " << c.SizeY;
+        EXPECT_FLOAT_EQ(grid.y, c.Cell * static_cast<float>(c.SizeY)) << c.SizeX << " by " << c.SizeY;
+        UIManager::I().HidePanel<QuestModePanel>();
+        m_app.Step(3);
+        Record().Clear();
+    }
+}
+
+// Takes the place of the main menu and keeps the tab it was asked for.
+class MenuRecorder final : public UIPanelOf<MainPanelData>
+{
+public:
+    static inline std::vector<int> Tabs;
+
+    void Show(const std::shared_ptr<UIPanelData>& data) override
+    {
+        UIPanelOf<MainPanelData>::Show(data);
+        Tabs.push_back(Data ? Data->ForceShowTabIndex : -1);
+    }
+};
+
+struct LeaveCase
+{
+    const char* Name;
+    void (QuestModePanelHeader::*Action)();
+    int Tab;
+};
+
+TEST_F(QuestPanelTest, BackOpensTheQuestMapAndHomeTheHomeTabAndTheLevelResumesLater)
+{
+    Resources& templates = m_app.GetEngine().Templates();
+    templates.Register(std::string(UIManager::PANELS_PATH) + "FadePanel", FadePanel::Build);
+    templates.Register(std::string(UIManager::PANELS_PATH) + "MainPanel", [](Node& parent) -> Node& {
+        Node& root = parent.CreateChild("MenuRecorder");
+        root.AddComponent<MenuRecorder>();
+        return root;
+    });
+    SetLevel({{"LevelType", 0}, {"TargetScore", 1000}});
+    for (const LeaveCase& c : {LeaveCase{"back", &QuestModePanelHeader::OnBackButtonClick, 3},
+             LeaveCase{"home", &QuestModePanelHeader::OnHomeButtonClick, 2}})
+    {
+        MenuRecorder::Tabs.clear();
+        Resume({}, {DOT, DOT, DOT});
+        Record().Score = 40;
+        Open();
+        (panel->Header().*c.Action)();
+        ASSERT_TRUE(m_app.StepUntil([this] { return FindPanel() == nullptr; }, 120)) << c.Name;
+        EXPECT_EQ(MenuRecorder::Tabs, (std::vector<int>{c.Tab})) << c.Name;
+        EXPECT_EQ(SaveData::Load(GameLauncher::QUEST_MODE_SAVE_KEY).Score, 40) << c.Name << ": the level is kept";
+        EXPECT_TRUE(Tracked("trackLevelExtraFailed").empty()) << c.Name;
+        UIManager::I().HidePanel<MenuRecorder>();
+        m_app.Step(30);
+    }
+}
+
+TEST_F(QuestPanelTest, ATwoLineClearScoresTheQuestTablesSecondEntryWhateverTheCombo)
+{
+    SetRemote({{"questModeScoreConfig", R"({"scoreForLine": [7, 19, 41]})"}});
+    SetLevel({{"LevelType", 0}, {"TargetScore", 1000}});
+    // Column 0 lacks rows 4 to 7 and row 7 lacks column 0: a vertical four at (0, 4) completes both.
+    std::vector<std::pair<int, int>> cells;
+    for (int y = 0; y < 4; ++y)
+        cells.emplace_back(y * 8, 1);
+    for (int x = 1; x < 8; ++x)
+        cells.emplace_back(x + 7 * 8, 2);
+    Resume(cells, {COLUMN_4, DOT, DOT});
+    Record().CurrentComboNumber = 3;
+    Record().LastCollapseTurn = 4;
+    Record().CurrentTurn = 5;
+    Open();
+    Drop(0, 0, 4);
+    m_app.Step(8);
+    EXPECT_EQ(Record().Score, 4 + 19) << "the clear counts at once, its pop-up follows";
+    EXPECT_EQ(panel->PendingScoreEffectsCount(), 1);
+    ASSERT_TRUE(m_app.StepUntil([this] { return panel->PendingScoreEffectsCount() == 0; }, 600));
+    EXPECT_EQ(Record().Score, 4 + 19) << "no combo multiplier and no clean-field bonus";
+    EXPECT_EQ(Record().CurrentComboNumber, 4);
+    EXPECT_EQ(Record().LastCollapseTurn, 6);
+    EXPECT_TRUE(panel->FieldMatrix().IsFieldEmpty());
 }
 
 } // namespace

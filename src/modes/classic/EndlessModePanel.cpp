@@ -29,7 +29,6 @@
 #include "modes/classic/EndlessModePanelHeader.h"
 #include "modes/classic/EndlessModeResultPanel.h"
 #include "modes/classic/EndlessModeResultPanelData.h"
-#include "modes/classic/PerfectEffect.h"
 #include "modes/classic/ScoreDeltaEffect.h"
 #include "modes/classic/SecondChancePanel.h"
 #include "modes/classic/SecondChancePanelData.h"
@@ -349,12 +348,12 @@ Routine EndlessModePanel::PlayScoreEffects(
     const Vec2 position = GameFieldParts::ClampedPopupPosition(*m_layout, *m_fieldMatrix, center);
     if (comboNumber >= 2)
         co_await PlayComboEffect(comboNumber, position);
-    ScoreDeltaEffect* effect = CreateScoreDeltaEffect();
+    ScoreDeltaEffect* effect = GameFieldParts::CreateScoreDeltaEffect(*m_gameConfig, *m_scoreEffectsRoot);
     if (effect != nullptr)
     {
         effect->Transform().SetWorldPosition(position);
         const bool showPicture = linesCount > 1 && needPerfect;
-        Node* picture = showPicture ? MakePerfectPicture(effect->GetNode(), linesCount, colorType) : nullptr;
+        Node* picture = showPicture ? GameFieldParts::MakePerfectPicture(*m_gameConfig, effect->GetNode(), linesCount, colorType) : nullptr;
         co_await RunScoreDeltaEffect(*effect, scoreDelta, picture);
     }
     CreditPoppedPoints(scoreDelta);
@@ -374,34 +373,6 @@ Routine EndlessModePanel::PlayComboEffect(int comboNumber, Vec2 position)
         co_await WaitWhile([combo] { return combo->InProgress(); });
     }
     EffectsManager::I().Release(item);
-}
-
-ScoreDeltaEffect* EndlessModePanel::CreateScoreDeltaEffect() const
-{
-    const std::string& path = m_gameConfig->visualEffectsConfig.scoreDeltaEffect;
-    Node* node = Engine::Current().Templates().Instantiate(path, *m_scoreEffectsRoot);
-    ScoreDeltaEffect* effect = node != nullptr ? node->GetComponent<ScoreDeltaEffect>() : nullptr;
-    if (effect == nullptr)
-    {
-        // The points are credited all the same, only without their pop-up.
-        Log::Error("There is no score effect {0}!", path);
-        if (node != nullptr)
-            node->Destroy();
-    }
-    return effect;
-}
-
-Node* EndlessModePanel::MakePerfectPicture(Node& parent, int linesCount, int colorType) const
-{
-    const PerfectSettings* settings = m_gameConfig->visualEffectsConfig.GetPerfectSettings(linesCount);
-    if (settings == nullptr)
-        return nullptr;
-    Node* picture = Engine::Current().Templates().Instantiate(settings->perfect, parent);
-    const RectSettings* colors = m_gameConfig->GetCurrentSetting().GetByType(colorType);
-    if (picture != nullptr && colors != nullptr)
-        if (PerfectEffect* perfect = picture->GetComponent<PerfectEffect>())
-            perfect->Initialize(colors->perfectEffectColors);
-    return picture;
 }
 
 Routine EndlessModePanel::RunScoreDeltaEffect(ScoreDeltaEffect& effect, int scoreDelta, Node* picture)
@@ -428,7 +399,7 @@ Routine EndlessModePanel::CleanField(int scoreDelta)
     co_await RunWave(m_clearFieldAnimationConfig);
     SetSlotsInteractable(true);
 
-    if (ScoreDeltaEffect* effect = CreateScoreDeltaEffect())
+    if (ScoreDeltaEffect* effect = GameFieldParts::CreateScoreDeltaEffect(*m_gameConfig, *m_scoreEffectsRoot))
     {
         effect->Transform().SetLocalPosition({});
         Node* picture = Engine::Current().Templates().Instantiate(

@@ -155,9 +155,6 @@ private:
 
     GameFieldParts::CollapseFxTarget CollapseFxTarget();
     void TryShakeCamera(const CameraShakeSettings* settings);
-    // None, with an error line, when the template is missing.
-    ScoreDeltaEffect* CreateScoreDeltaEffect() const;
-    Node* MakePerfectPicture(Node& parent, int linesCount, int colorType) const;
     void SetSlotsInteractable(bool interactable);
     void OpenSecondChancePanel();
     void OnReviveComplete(bool revived);

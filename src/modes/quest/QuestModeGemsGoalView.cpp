@@ -28,12 +28,6 @@ namespace {
 
 constexpr Vec2 ROW_SIZE = {900, 180};
 
-int Collected(const SaveData& record, RectType gem)
-{
-    const auto found = record.CollectedGems.find(gem);
-    return found != record.CollectedGems.end() ? found->second : 0;
-}
-
 std::vector<QuestModeGemsGoalView::GemEffect> BurstPerGemKind()
 {
     std::vector<QuestModeGemsGoalView::GemEffect> effects;
@@ -43,6 +37,12 @@ std::vector<QuestModeGemsGoalView::GemEffect> BurstPerGemKind()
 }
 
 } // namespace
+
+int QuestModeGemsGoalView::Collected(const SaveData& saveData, RectType gemType)
+{
+    const auto found = saveData.CollectedGems.find(gemType);
+    return found != saveData.CollectedGems.end() ? found->second : 0;
+}
 
 QuestModeGemsGoalView::QuestModeGemsGoalView(Parts parts)
     : m_goalPrototype(std::move(parts.GoalPrototype))

@@ -55,6 +55,9 @@ public:
     Routine CreateFlyingGem(RectType gemType, Vec2 startPosition);
     void OnGemCollected(RectType gemType, Vec2 startPosition);
 
+    // The record's count of the kind, 0 when it has none.
+    static int Collected(const SaveData& saveData, RectType gemType);
+
     bool FlyingGemsInProgress() const { return m_flyingGemsCount > 0; }
     // Every goal kind collected at least as often as the goal asks.
     bool IsWin() const;

@@ -12,7 +12,6 @@
 #include "board/FiguresContainer.h"
 #include "board/RectTypeExt.h"
 #include "board/TurnScoring.h"
-#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
@@ -22,11 +21,11 @@
 #include "generation/FitOnFieldFigureGenerator.h"
 #include "generation/PuzzleSolverGenerator.h"
 #include "generation/RandomFigureGenerator.h"
-#include "modes/classic/PerfectEffect.h"
 #include "modes/classic/ScoreDeltaEffect.h"
 #include "modes/classic/SecondChancePanel.h"
 #include "modes/classic/SecondChancePanelData.h"
 #include "modes/quest/QuestLevelConfig.h"
+#include "modes/quest/QuestModeGemsGoalView.h"
 #include "modes/quest/QuestModeGoalPanel.h"
 #include "modes/quest/QuestModeGoalPanelData.h"
 #include "modes/quest/QuestModePanelHeader.h"
@@ -50,12 +49,6 @@ namespace bw {
 using GameFieldParts::StretchedChild;
 
 namespace {
-
-int Collected(const SaveData& record, RectType gem)
-{
-    const auto found = record.CollectedGems.find(gem);
-    return found != record.CollectedGems.end() ? found->second : 0;
-}
 
 // k times the last figure moves to the front, k drawn from 0 to 2.
 void RotateOrder(std::vector<const FigureConfig*>& figures)
@@ -531,11 +524,11 @@ Routine QuestModePanel::PlayScoreEffects(int scoreDelta, int linesCount, int col
 
     if (Level().LevelType == QuestLevelType::Score)
     {
-        if (ScoreDeltaEffect* effect = CreateScoreDeltaEffect())
+        if (ScoreDeltaEffect* effect = GameFieldParts::CreateScoreDeltaEffect(*m_gameConfig, *m_scoreEffectsRoot))
         {
             effect->Transform().SetWorldPosition(
                 GameFieldParts::ClampedPopupPosition(*m_layout, *m_fieldMatrix, centerPosition));
-            Node* picture = linesCount >= 2 ? MakePerfectPicture(effect->GetNode(), linesCount, colorType) : nullptr;
+            Node* picture = linesCount >= 2 ? GameFieldParts::MakePerfectPicture(*m_gameConfig, effect->GetNode(), linesCount, colorType) : nullptr;
             effect->Initialize(scoreDelta, picture, GameFieldParts::EffectsSpeed(*m_gameConfig));
             co_await WaitWhile([effect] { return effect->InProgress(); });
             effect->GetNode().Destroy();
@@ -543,34 +536,6 @@ Routine QuestModePanel::PlayScoreEffects(int scoreDelta, int linesCount, int col
     }
     EventScoreDeltaAdded.Invoke(scoreDelta);
     --m_pendingScoreEffectsCount;
-}
-
-ScoreDeltaEffect* QuestModePanel::CreateScoreDeltaEffect() const
-{
-    const std::string& path = m_gameConfig->visualEffectsConfig.scoreDeltaEffect;
-    Node* node = Engine::Current().Templates().Instantiate(path, *m_scoreEffectsRoot);
-    ScoreDeltaEffect* effect = node != nullptr ? node->GetComponent<ScoreDeltaEffect>() : nullptr;
-    if (effect == nullptr)
-    {
-        // The points have counted already; only their pop-up is missing.
-        Log::Error("There is no score effect {0}!", path);
-        if (node != nullptr)
-            node->Destroy();
-    }
-    return effect;
-}
-
-Node* QuestModePanel::MakePerfectPicture(Node& parent, int linesCount, int colorType) const
-{
-    const PerfectSettings* settings = m_gameConfig->visualEffectsConfig.GetPerfectSettings(linesCount);
-    if (settings == nullptr)
-        return nullptr;
-    Node* picture = Engine::Current().Templates().Instantiate(settings->perfect, parent);
-    const RectSettings* colors = m_gameConfig->GetCurrentSetting().GetByType(colorType);
-    if (picture != nullptr && colors != nullptr)
-        if (PerfectEffect* perfect = picture->GetComponent<PerfectEffect>())
-            perfect->Initialize(colors->perfectEffectColors);
-    return picture;
 }
 
 void QuestModePanel::CheckGameFinished(bool canLose)
@@ -613,7 +578,7 @@ float QuestModePanel::Progress() const
         {
             for (const QuestLevelData::GemCount& goal : *level.Gems())
             {
-                collected += std::min(goal.count, Collected(record, goal.gem));
+                collected += std::min(goal.count, QuestModeGemsGoalView::Collected(record, goal.gem));
                 required += goal.count;
             }
         }
@@ -673,7 +638,7 @@ int QuestModePanel::LevelResultValue() const
     int value = 0;
     if (level.Gems())
         for (const QuestLevelData::GemCount& goal : *level.Gems())
-            value += std::min(Collected(record, goal.gem), goal.count);
+            value += std::min(QuestModeGemsGoalView::Collected(record, goal.gem), goal.count);
     return value;
 }
 

@@ -28,7 +28,6 @@ class PuzzleSolverGenerator;
 class QuestModeResultPanelData;
 class QuestModePanelHeader;
 class RandomFigureGenerator;
-class ScoreDeltaEffect;
 class UserData;
 struct FigureConfig;
 struct QuestLevelData;
@@ -123,8 +122,6 @@ private:
 
     Routine Turn(Figure& figure);
     Routine PlayScoreEffects(int scoreDelta, int linesCount, int colorType, Vec2 centerPosition);
-    ScoreDeltaEffect* CreateScoreDeltaEffect() const;
-    Node* MakePerfectPicture(Node& parent, int linesCount, int colorType) const;
     void OpenSecondChancePanel();
     void OnReviveComplete(bool revived);
     Routine Finish(bool isWin);

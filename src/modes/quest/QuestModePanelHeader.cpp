@@ -7,6 +7,7 @@
 #include "board/FieldMatrix.h"
 #include "board/RectTypeExt.h"
 #include "engine/Button.h"
+#include "engine/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -17,6 +18,7 @@
 #include "modes/quest/QuestModePanel.h"
 #include "modes/quest/QuestModePanelData.h"
 #include "modes/quest/QuestModeScoreGoalView.h"
+#include "modes/quest/QuestNavigation.h"
 #include "persistence/SaveData.h"
 #include "publisher/Vormel.h"
 #include "services/GameConfig.h"
@@ -25,6 +27,7 @@
 #include "services/StringExtensions.h"
 
 #include <memory>
+#include <string>
 
 namespace bw {
 
@@ -205,10 +208,7 @@ void QuestModePanelHeader::OnReplay()
     QuestModePanel& panel = *m_panel;
     panel.TrackLevelCompletedEvent(false);
     panel.SaveData().Clear();
-    const std::shared_ptr<QuestModePanelData> data = panel.Data;
-    UIManager& ui = UIManager::I();
-    ui.HidePanel<QuestModePanel>();
-    ui.ShowPanel<QuestModePanel>(data);
+    QuestNavigation::ReopenQuestPanel(panel.Data);
 }
 
 void QuestModePanelHeader::TryShowHomeInterstitial() const
@@ -219,9 +219,16 @@ void QuestModePanelHeader::TryShowHomeInterstitial() const
 
 void QuestModePanelHeader::ChangeToMainMenu(int tabIndex) const
 {
+    // Without the menu the way out would end behind a fade that never lifts; the level stays instead.
+    const char* menu = QuestNavigation::MAIN_PANEL;
+    if (!Engine::Current().Templates().Has(std::string(UIManager::PANELS_PATH) + menu))
+    {
+        Log::Warning("There is no {0} to go back to; the level goes on", menu);
+        return;
+    }
     auto data = std::make_shared<MainPanelData>();
     data->ForceShowTabIndex = tabIndex;
-    UIManager::I().ChangePanel<QuestModePanel>(MAIN_PANEL, std::move(data));
+    UIManager::I().ChangePanel<QuestModePanel>(menu, std::move(data));
 }
 
 void QuestModePanelHeader::OnBackButtonClick()
@@ -229,7 +236,7 @@ void QuestModePanelHeader::OnBackButtonClick()
     if (m_panel == nullptr)
         return;
     TryShowHomeInterstitial();
-    ChangeToMainMenu(QUEST_MAP_TAB);
+    ChangeToMainMenu(QuestNavigation::QUEST_MAP_TAB);
 }
 
 void QuestModePanelHeader::OnHomeButtonClick()

@@ -24,9 +24,8 @@ class QuestModePanelHeader : public Component
 public:
     static constexpr const char* REPLAY_INTERSTITIAL = "ad_interstitial_replay_click";
     static constexpr const char* HOME_INTERSTITIAL = "ad_interstitial_home_click";
-    static constexpr const char* MAIN_PANEL = "MainPanel";
+    // The main menu's home tab.
     static constexpr int HOME_TAB = 2;
-    static constexpr int QUEST_MAP_TAB = 3;
 
     struct Parts
     {
