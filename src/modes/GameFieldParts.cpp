@@ -1,12 +1,16 @@
 #include "modes/GameFieldParts.h"
 
 #include "app/FlexibleGridLayout.h"
+#include "app/GameLauncher.h"
 #include "app/Palette.h"
 #include "app/ServiceLocator.h"
 #include "app/UiBuilder.h"
 #include "board/FieldItem.h"
 #include "board/FieldMatrix.h"
 #include "board/FieldSlot.h"
+#include "board/Figure.h"
+#include "board/FiguresContainer.h"
+#include "board/RectTypeExt.h"
 #include "board/TurnScoring.h"
 #include "engine/Engine.h"
 #include "engine/Graphics.h"
@@ -19,7 +23,10 @@
 #include "services/EffectPoolItem.h"
 #include "services/EffectsManager.h"
 #include "services/GameConfig.h"
+#include "persistence/SaveData.h"
+#include "persistence/UserData.h"
 #include "services/PopupWidgets.h"
+#include "services/sound/SoundManagerExt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +111,51 @@ Node& StretchedChild(Node& parent, const char* name)
     Node& child = parent.CreateChild(name);
     child.Transform().Stretch();
     return child;
+}
+
+Routine PlaceFigure(Figure& figure, FiguresContainer& tray, SaveData& record, Placement& placement)
+{
+    const std::vector<FieldItem*> items = figure.Items();
+    if (std::any_of(items.begin(), items.end(), [](const FieldItem* item) { return item->Slot == nullptr; }))
+    {
+        Log::Error("A figure with id = {0} was dropped with an item over no slot", figure.Config().ID);
+        co_return;
+    }
+    if (!tray.RemoveFigure(&figure))
+        co_return;
+    figure.Interactable(false);
+
+    // Shared with the tweens, which may outlive this sequence when the panel goes.
+    auto settled = std::make_shared<std::size_t>(0);
+    Vec2 center;
+    for (FieldItem* item : items)
+    {
+        FieldSlot& slot = *item->Slot;
+        const Vec2 target = slot.Transform().WorldPosition();
+        slot.Attach(*item, true);
+        Tween::Move(item->GetNode(), target, ATTACH_TIME)
+            .OnComplete([item] { item->OnAttached(); })
+            .OnKill([settled] { ++*settled; });
+        Tween::Scale(item->GetNode(), 1.0f, ATTACH_TIME);
+        const std::optional<RectType> kind = item->Kind();
+        if (placement.AttachedItemType == NO_RECT_TYPE && kind && RectTypeExt::IsOrdinary(*kind))
+            placement.AttachedItemType = static_cast<int>(*kind);
+        center += target;
+    }
+    placement.Cells = static_cast<int>(items.size());
+    if (!items.empty())
+        placement.Center = center / static_cast<float>(items.size());
+
+    ++record.CurrentTurn;
+    UserData& user = GameLauncher::UserData();
+    ++user.TotalTurnsCounter;
+    user.Save();
+    SoundManagerExt::PlayFigurePlacedOnField();
+
+    // The wait holds a plain pointer: GCC 12 releases a shared_ptr captured in a co_await expression twice.
+    const std::size_t* settledCount = settled.get();
+    co_await WaitUntil([settledCount, count = items.size()] { return *settledCount >= count; });
+    placement.Placed = true;
 }
 
 FieldBoard MakeField(Node& root)

@@ -12,12 +12,15 @@ namespace bw {
 
 class FieldMatrix;
 class FieldSlot;
+class Figure;
+class FiguresContainer;
 class FlexibleGridLayout;
 class GameConfig;
 class IEffectParent;
 class Image;
 class Node;
 class RectTransform;
+class SaveData;
 class ScoreDeltaEffect;
 struct RectSettings;
 
@@ -32,6 +35,19 @@ inline constexpr float COLLAPSE_FX_LIFETIME = 3.0f;
 inline constexpr float COLUMN_ROTATION = 90.0f;
 inline constexpr float MAGNET_WAIT_TIME = 0.2f;
 inline constexpr float MAGNET_MOVE_TIME = 0.2f;
+// Seconds a dropped figure's items take to glide onto their slots.
+inline constexpr float ATTACH_TIME = 0.05f;
+
+// What a drop leaves for the rest of the turn.
+struct Placement
+{
+    bool Placed = false;
+    // The first ordinary colour of the figure: its clear bursts in it. A gem it carries has no burst of its own.
+    int AttachedItemType = NO_RECT_TYPE;
+    // The mean position of the placed cells.
+    Vec2 Center;
+    int Cells = 0;
+};
 
 // What MakeField builds: the rounded board with the slots' grid on it and the parent of the line-clear effects.
 struct FieldBoard
@@ -50,6 +66,11 @@ struct CollapseFxTarget
 };
 
 Node& StretchedChild(Node& parent, const char* name);
+// The first half of a turn: the dropped figure leaves the tray, its items attach to the slots under them and
+// glide into place, and the turn is counted in the record and in the user's total. Ends once every item has
+// settled; placement.Placed stays false when the figure cannot be placed (an item over no slot, or a figure the
+// tray does not hold).
+Routine PlaceFigure(Figure& figure, FiguresContainer& tray, SaveData& record, Placement& placement);
 
 // The board for an 8 by 8 field, a little above the middle of the canvas.
 FieldBoard MakeField(Node& root);

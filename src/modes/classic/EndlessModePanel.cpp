@@ -20,7 +20,6 @@
 #include "engine/Node.h"
 #include "engine/SpritePainter.h"
 #include "engine/Time.h"
-#include "engine/Tween.h"
 #include "generation/GenerationFlowFactory.h"
 #include "menu/TutorialController.h"
 #include "modes/GameFieldParts.h"
@@ -244,52 +243,16 @@ void EndlessModePanel::AttachFigureToField(Figure& figure)
 
 Routine EndlessModePanel::Turn(Figure& figure)
 {
-    const std::vector<FieldItem*> items = figure.Items();
-    if (std::any_of(items.begin(), items.end(), [](const FieldItem* item) { return item->Slot == nullptr; }))
-    {
-        Log::Error("A figure with id = {0} was dropped with an item over no slot", figure.Config().ID);
+    GameFieldParts::Placement placement;
+    co_await GameFieldParts::PlaceFigure(figure, *m_figuresContainer, SaveData(), placement);
+    if (!placement.Placed)
         co_return;
-    }
-    if (!m_figuresContainer->RemoveFigure(&figure))
-        co_return;
-    figure.Interactable(false);
-
-    int attachedItemType = NO_RECT_TYPE;
-    Vec2 center;
-    // Shared with the tweens, which may outlive this sequence when the panel goes.
-    auto settled = std::make_shared<std::size_t>(0);
-    for (FieldItem* item : items)
-    {
-        FieldSlot& slot = *item->Slot;
-        const Vec2 target = slot.Transform().WorldPosition();
-        slot.Attach(*item, true);
-        Tween::Move(item->GetNode(), target, ATTACH_TIME)
-            .OnComplete([item] { item->OnAttached(); })
-            .OnKill([settled] { ++*settled; });
-        Tween::Scale(item->GetNode(), 1.0f, ATTACH_TIME);
-        const std::optional<RectType> kind = item->Kind();
-        if (attachedItemType == NO_RECT_TYPE && kind && !RectTypeExt::IsSpecial(*kind))
-            attachedItemType = static_cast<int>(*kind);
-        center += target;
-    }
-    if (!items.empty())
-        center = center / static_cast<float>(items.size());
-
-    ++SaveData().CurrentTurn;
-    UserData& user = User();
-    ++user.TotalTurnsCounter;
-    user.Save();
-    SoundManagerExt::PlayFigurePlacedOnField();
-
-    // The wait holds a plain pointer: GCC 12 releases a shared_ptr captured in a co_await expression twice.
-    const std::size_t* settledCount = settled.get();
-    co_await WaitUntil([settledCount, count = items.size()] { return *settledCount >= count; });
-    InternalAddScoreImmediate(TurnScoring::PlacementPoints(static_cast<int>(items.size())));
+    InternalAddScoreImmediate(TurnScoring::PlacementPoints(placement.Cells));
     EventFigurePlaced.Invoke();
     // The full-line watchers judge the new field at the end of the frame.
     co_await EndOfFrame();
     figure.GetNode().Destroy();
-    CheckCollapses(attachedItemType, center);
+    CheckCollapses(placement.AttachedItemType, placement.Center);
 }
 
 void EndlessModePanel::CheckCollapses(int attachedItemType, Vec2 center)

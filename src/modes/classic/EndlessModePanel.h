@@ -76,7 +76,6 @@ public:
     };
 
     static constexpr float DEFAULT_WAIT_COLLAPSE_PARTICLES_TIME = 0.5f;
-    static constexpr float ATTACH_TIME = 0.05f;
     static constexpr const char* ENTER_INTERSTITIAL = "ad_interstitial_enter_classic";
     static constexpr const char* CONTINUE_INTERSTITIAL = "ad_interstitial_continue_classic";
 

@@ -106,12 +106,9 @@ void FlyingGem::Fly(SpritePtr sprite, RectTransform& targetPoint, std::function<
 
 Vec2 FlyingGem::GetPosition(Vec2 fromPosition, float factor) const
 {
-    const float t = std::clamp(factor, 0.0f, 1.0f);
     const Vec2 middle = m_middlePoint != nullptr ? m_middlePoint->Transform().WorldPosition() : fromPosition;
     const Vec2 target = m_targetPoint.IsAlive() ? m_targetPoint.Get()->Transform().WorldPosition() : middle;
-    const Vec2 a = fromPosition + (middle - fromPosition) * t;
-    const Vec2 b = middle + (target - middle) * t;
-    return a + (b - a) * t;
+    return QuadraticBezier(fromPosition, middle, target, std::clamp(factor, 0.0f, 1.0f));
 }
 
 Routine FlyingGem::Flight(std::function<void()> completed, float duration, float delay)

@@ -15,7 +15,6 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
-#include "engine/Tween.h"
 #include "generation/BaseGenerator.h"
 #include "generation/FindBestFigureGenerator.h"
 #include "generation/FitOnFieldFigureGenerator.h"
@@ -436,55 +435,18 @@ void QuestModePanel::AttachFigureToField(Figure& figure)
 
 Routine QuestModePanel::Turn(Figure& figure)
 {
-    const std::vector<FieldItem*> items = figure.Items();
-    if (std::any_of(items.begin(), items.end(), [](const FieldItem* item) { return item->Slot == nullptr; }))
-    {
-        Log::Error("A figure with id = {0} was dropped with an item over no slot", figure.Config().ID);
+    GameFieldParts::Placement placement;
+    co_await GameFieldParts::PlaceFigure(figure, *m_figuresContainer, SaveData(), placement);
+    if (!placement.Placed)
         co_return;
-    }
-    if (!m_figuresContainer->RemoveFigure(&figure))
-        co_return;
-    figure.Interactable(false);
-
-    int attachedItemType = NO_RECT_TYPE;
-    Vec2 center;
-    // Shared with the tweens, which may outlive this sequence when the panel goes.
-    auto settled = std::make_shared<std::size_t>(0);
-    for (FieldItem* item : items)
-    {
-        FieldSlot& slot = *item->Slot;
-        const Vec2 target = slot.Transform().WorldPosition();
-        slot.Attach(*item, true);
-        Tween::Move(item->GetNode(), target, ATTACH_TIME)
-            .OnComplete([item] { item->OnAttached(); })
-            .OnKill([settled] { ++*settled; });
-        Tween::Scale(item->GetNode(), 1.0f, ATTACH_TIME);
-        // The clear bursts in the figure's colour: a gem it carries has no burst of its own.
-        const std::optional<RectType> kind = item->Kind();
-        if (attachedItemType == NO_RECT_TYPE && kind && RectTypeExt::IsOrdinary(*kind))
-            attachedItemType = static_cast<int>(*kind);
-        center += target;
-    }
-    if (!items.empty())
-        center = center / static_cast<float>(items.size());
-
-    ++SaveData().CurrentTurn;
-    UserData& user = User();
-    ++user.TotalTurnsCounter;
-    user.Save();
-    SoundManagerExt::PlayFigurePlacedOnField();
-
-    // The wait holds a plain pointer: GCC 12 releases a shared_ptr captured in a co_await expression twice.
-    const std::size_t* settledCount = settled.get();
-    co_await WaitUntil([settledCount, count = items.size()] { return *settledCount >= count; });
-    InternalAddScoreImmediate(TurnScoring::PlacementPoints(static_cast<int>(items.size())), true);
+    InternalAddScoreImmediate(TurnScoring::PlacementPoints(placement.Cells), true);
     // The full-line watchers judge the new field at the end of the frame.
     co_await EndOfFrame();
     // The points of the placement alone may reach the target.
     if (Level().LevelType == QuestLevelType::Score)
         CheckGameFinished(false);
     figure.GetNode().Destroy();
-    CheckCollapses(attachedItemType, center);
+    CheckCollapses(placement.AttachedItemType, placement.Center);
 }
 
 void QuestModePanel::CheckCollapses(int attachedItemType, Vec2 centerPosition)

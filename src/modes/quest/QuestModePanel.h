@@ -58,7 +58,6 @@ public:
     };
 
     static constexpr float DEFAULT_WAIT_COLLAPSE_PARTICLES_TIME = 0.5f;
-    static constexpr float ATTACH_TIME = 0.05f;
     static constexpr const char* RESULT_PANEL = "QuestModeResultPanel";
 
     explicit QuestModePanel(const Parts& parts);

@@ -7,11 +7,9 @@
 #include "board/FieldMatrix.h"
 #include "board/RectTypeExt.h"
 #include "engine/Button.h"
-#include "engine/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "menu/MainPanelData.h"
 #include "modes/classic/ClassicIcons.h"
 #include "modes/quest/QuestLevelConfig.h"
 #include "modes/quest/QuestModeGemsGoalView.h"
@@ -217,26 +215,12 @@ void QuestModePanelHeader::TryShowHomeInterstitial() const
         Vormel::showInterstitial(HOME_INTERSTITIAL, {}, 0);
 }
 
-void QuestModePanelHeader::ChangeToMainMenu(int tabIndex) const
-{
-    // Without the menu the way out would end behind a fade that never lifts; the level stays instead.
-    const char* menu = QuestNavigation::MAIN_PANEL;
-    if (!Engine::Current().Templates().Has(std::string(UIManager::PANELS_PATH) + menu))
-    {
-        Log::Warning("There is no {0} to go back to; the level goes on", menu);
-        return;
-    }
-    auto data = std::make_shared<MainPanelData>();
-    data->ForceShowTabIndex = tabIndex;
-    UIManager::I().ChangePanel<QuestModePanel>(menu, std::move(data));
-}
-
 void QuestModePanelHeader::OnBackButtonClick()
 {
     if (m_panel == nullptr)
         return;
     TryShowHomeInterstitial();
-    ChangeToMainMenu(QuestNavigation::QUEST_MAP_TAB);
+    QuestNavigation::ChangeToMainMenu(QuestNavigation::QUEST_MAP_TAB);
 }
 
 void QuestModePanelHeader::OnHomeButtonClick()
@@ -244,7 +228,7 @@ void QuestModePanelHeader::OnHomeButtonClick()
     if (m_panel == nullptr)
         return;
     TryShowHomeInterstitial();
-    ChangeToMainMenu(HOME_TAB);
+    QuestNavigation::ChangeToMainMenu(QuestNavigation::HOME_TAB);
 }
 
 } // namespace bw

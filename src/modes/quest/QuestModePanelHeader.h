@@ -25,7 +25,6 @@ public:
     static constexpr const char* REPLAY_INTERSTITIAL = "ad_interstitial_replay_click";
     static constexpr const char* HOME_INTERSTITIAL = "ad_interstitial_home_click";
     // The main menu's home tab.
-    static constexpr int HOME_TAB = 2;
 
     struct Parts
     {
@@ -61,7 +60,6 @@ public:
 
 private:
     void TryShowHomeInterstitial() const;
-    void ChangeToMainMenu(int tabIndex) const;
 
     Button* m_settingsButton;
     Button* m_backButton;

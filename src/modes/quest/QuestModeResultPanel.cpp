@@ -653,9 +653,8 @@ void QuestModeResultPanel::OnBackClick()
 
 void QuestModeResultPanel::ReturnToMenu()
 {
-    const std::shared_ptr<QuestModePanelData> level = Data ? Data->PanelData : nullptr;
     UIManager::I().HidePopup<QuestModeResultPanel>();
-    QuestNavigation::ChangeToQuestMap(level);
+    QuestNavigation::ChangeToMainMenu(QuestNavigation::QUEST_MAP_TAB);
 }
 
 void QuestModeResultPanel::StartLevel(int questID, int levelIndex, const QuestLevelConfig* levelConfig)

@@ -1,12 +1,8 @@
 #include "modes/quest/QuestNavigation.h"
 
 #include "app/UIManager.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
 #include "menu/MainPanelData.h"
 #include "modes/quest/QuestModePanelData.h"
-
-#include <string>
 
 namespace bw {
 
@@ -17,16 +13,10 @@ void QuestNavigation::ReopenQuestPanel(std::shared_ptr<QuestModePanelData> panel
     ui.ShowPanel(QUEST_PANEL, std::move(panelData));
 }
 
-void QuestNavigation::ChangeToQuestMap(std::shared_ptr<QuestModePanelData> fallback)
+void QuestNavigation::ChangeToMainMenu(int tabIndex)
 {
-    if (!Engine::Current().Templates().Has(std::string(UIManager::PANELS_PATH) + MAIN_PANEL))
-    {
-        Log::Warning("There is no {0} yet; the quest level opens again instead", MAIN_PANEL);
-        ReopenQuestPanel(fallback ? std::move(fallback) : std::make_shared<QuestModePanelData>());
-        return;
-    }
     auto menuData = std::make_shared<MainPanelData>();
-    menuData->ForceShowTabIndex = QUEST_MAP_TAB;
+    menuData->ForceShowTabIndex = tabIndex;
     UIManager::I().ChangePanel(QUEST_PANEL, MAIN_PANEL, std::move(menuData));
 }
 

@@ -13,14 +13,14 @@ class QuestNavigation
 public:
     static constexpr const char* QUEST_PANEL = "QuestModePanel";
     static constexpr const char* MAIN_PANEL = "MainPanel";
-    // The main menu's quest map tab.
+    // The main menu's home and quest map tabs.
+    static constexpr int HOME_TAB = 2;
     static constexpr int QUEST_MAP_TAB = 3;
 
     // Closes the quest panel and opens it again with the given level.
     static void ReopenQuestPanel(std::shared_ptr<QuestModePanelData> panelData);
-    // From the quest panel to the main menu's quest map, behind the fade. A build without the menu opens the
-    // fallback level instead, so that the player is never left behind a fade that does not lift.
-    static void ChangeToQuestMap(std::shared_ptr<QuestModePanelData> fallback);
+    // From the quest panel to the main menu, on the given tab, behind the fade.
+    static void ChangeToMainMenu(int tabIndex);
 };
 
 } // namespace bw
