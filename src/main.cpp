@@ -125,10 +125,19 @@ CommandLine ParseCommandLine(int argc, char** argv)
     return line;
 }
 
+// BLOCKWISE_ASSETS_DIR when set; an installed game keeps its data at a fixed place relative to its executable;
+// a game run from its build tree reads the source tree's.
 std::filesystem::path AssetsDirectory()
 {
     if (const char* overridden = std::getenv("BLOCKWISE_ASSETS_DIR"))
         return overridden;
+    if (const std::filesystem::path executable = bw::SdlPlatform::ExecutableDirectory(); !executable.empty())
+    {
+        const std::filesystem::path installed = (executable / BLOCKWISE_INSTALLED_ASSETS_DIR).lexically_normal();
+        std::error_code error;
+        if (std::filesystem::is_directory(installed, error))
+            return installed;
+    }
     return BLOCKWISE_ASSETS_DIR;
 }
 
@@ -144,6 +153,7 @@ int main(int argc, char** argv)
 
     const std::filesystem::path dataDirectory = bw::SdlPlatform::UserDataDirectory();
     bw::Application::Configure("com.blockwise.game", BLOCKWISE_VERSION, dataDirectory, AssetsDirectory());
+    bw::Log::Info("Assets from {0}, records in {1}", bw::Application::AssetsPath().string(), dataDirectory.string());
     bw::PreferenceStore preferences(dataDirectory / "preferences.json");
     bw::SecureStore secure(dataDirectory / "secure.json", dataDirectory / "secure.key");
 

@@ -4,6 +4,7 @@
 #include "app/UIManager.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "menu/MainPanel.h"
@@ -34,21 +35,27 @@ Routine UnloadLoadingScene()
     co_await Engine::Current().Scenes().UnloadAsync(GameLauncher::LOADING_SCENE);
 }
 
+// The start-up time as a player sees it: from launch to the frame where the first panel is on screen and takes input.
+void ReportFirstInteractiveFrame()
+{
+    Log::Info("First interactive frame after {0} ms", Application::SinceLaunch().count());
+}
+
 // A returning user whose menu is unlocked lands on the main menu; everyone else in a classic game.
-void ShowFirstPanel(bool isMenuUnlocked)
+void ShowFirstPanel(bool isMenuUnlocked, UIManager::ShowCallback onShow)
 {
     if (isMenuUnlocked)
     {
         auto data = std::make_shared<MainPanelData>();
         data->TrackEventName = GameLauncher::FIRST_PANEL_EVENT;
-        UIManager::I().ShowPanel<MainPanel>(std::move(data));
+        UIManager::I().ShowPanel<MainPanel>(std::move(data), std::move(onShow));
         return;
     }
     auto data = std::make_shared<EndlessModePanelData>();
     data->SizeX = 8;
     data->SizeY = 8;
     data->TrackEventName = GameLauncher::FIRST_PANEL_EVENT;
-    UIManager::I().ShowPanel<EndlessModePanel>(std::move(data));
+    UIManager::I().ShowPanel<EndlessModePanel>(std::move(data), std::move(onShow));
 }
 
 } // namespace
@@ -76,12 +83,13 @@ void GameLauncher::Launch()
     s_dailyPictureModeSaveData = SaveData::Load(DAILY_PICTURE_MODE_SAVE_KEY);
     if (auto* effects = Engine::Current().Scenes().FindComponent<EffectsManager>())
         effects->Initialize();
+    const bool firstLaunch = s_firstLaunch;
     if (s_firstLaunch)
     {
         s_firstLaunch = false;
         Vormel::trackApplicationLoaded();
     }
-    ShowFirstPanel(s_userData->IsMenuUnlocked);
+    ShowFirstPanel(s_userData->IsMenuUnlocked, firstLaunch ? UIManager::ShowCallback(ReportFirstInteractiveFrame) : nullptr);
     if (SoundManager* sound = SoundManager::Instance())
         sound->InitializeMusic(IsRemoteSwitchOn(Vormel::gameConfig().musicEnabledByDefault));
     if (_instance != nullptr)

@@ -12,6 +12,7 @@ std::string Application::s_version = "0.0.0";
 std::filesystem::path Application::s_dataPath;
 std::filesystem::path Application::s_assetsPath = "assets";
 ApplicationHost* Application::s_host = nullptr;
+std::chrono::steady_clock::time_point Application::s_launchTime = std::chrono::steady_clock::now();
 
 bool Application::OpenUrl(std::string_view url)
 {
@@ -37,6 +38,12 @@ void Application::Configure(
     s_version = std::move(version);
     s_dataPath = std::move(dataPath);
     s_assetsPath = std::move(assetsPath);
+    s_launchTime = std::chrono::steady_clock::now();
+}
+
+std::chrono::milliseconds Application::SinceLaunch()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - s_launchTime);
 }
 
 void Application::Reset()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,8 +34,11 @@ public:
     static void Quit() { s_quitRequested = true; }
     static bool IsQuitRequested() { return s_quitRequested; }
 
+    // Also starts the launch clock.
     static void Configure(std::string identifier, std::string version, std::filesystem::path dataPath,
         std::filesystem::path assetsPath);
+    // Real time since Configure, for start-up measurements.
+    static std::chrono::milliseconds SinceLaunch();
     static void SetHost(ApplicationHost* host) { s_host = host; }
     static void Reset();
 
@@ -47,6 +51,7 @@ private:
     static std::filesystem::path s_dataPath;
     static std::filesystem::path s_assetsPath;
     static ApplicationHost* s_host;
+    static std::chrono::steady_clock::time_point s_launchTime;
 };
 
 } // namespace bw

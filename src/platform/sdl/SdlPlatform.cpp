@@ -76,6 +76,19 @@ std::filesystem::path SdlPlatform::UserDataDirectory()
     return directory;
 }
 
+std::filesystem::path SdlPlatform::ExecutableDirectory()
+{
+    char* base = SDL_GetBasePath();
+    if (base == nullptr)
+    {
+        Log::Warning("Cannot tell where the game's executable is: {0}", SDL_GetError());
+        return {};
+    }
+    std::filesystem::path directory = base;
+    SDL_free(base);
+    return directory;
+}
+
 SdlPlatform::SdlPlatform(SdlOptions options) : m_options(std::move(options))
 {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

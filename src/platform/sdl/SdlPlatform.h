@@ -35,6 +35,8 @@ public:
     // BLOCKWISE_DATA_DIR when set, otherwise SDL's per-user pref path (org "Blockwise", app "Blockwise");
     // created if missing.
     static std::filesystem::path UserDataDirectory();
+    // The folder of the running executable; empty when the system cannot tell.
+    static std::filesystem::path ExecutableDirectory();
 
     explicit SdlPlatform(SdlOptions options = {});
     ~SdlPlatform();
