@@ -3,6 +3,7 @@
 #include "app/GameLauncher.h"
 #include "app/Sandbox.h"
 #include "engine/Application.h"
+#include "engine/BackgroundFileWriter.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -154,8 +155,13 @@ int main(int argc, char** argv)
     const std::filesystem::path dataDirectory = bw::SdlPlatform::UserDataDirectory();
     bw::Application::Configure("com.blockwise.game", BLOCKWISE_VERSION, dataDirectory, AssetsDirectory());
     bw::Log::Info("Assets from {0}, records in {1}", bw::Application::AssetsPath().string(), dataDirectory.string());
+    // Saves reach the disk on the writer's thread, so a slow disk never stalls a frame; the writer outlives the
+    // stores and writes what is still waiting when the game ends.
+    bw::BackgroundFileWriter storeWriter;
     bw::PreferenceStore preferences(dataDirectory / "preferences.json");
     bw::SecureStore secure(dataDirectory / "secure.json", dataDirectory / "secure.key");
+    preferences.SetBackgroundWriter(&storeWriter);
+    secure.SetBackgroundWriter(&storeWriter);
 
     // The start-up hook: the publisher SDK starts initialising before anything else.
     bw::VormelStandIn::Configure({dataDirectory, bw::VormelStandIn::RemoteConfigFileFrom(commandLine.RemoteConfig),

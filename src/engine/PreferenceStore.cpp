@@ -1,6 +1,7 @@
 #include "engine/PreferenceStore.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/BackgroundFileWriter.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -258,7 +259,10 @@ void PreferenceStore::Save() const
         entries[key] = std::move(entry);
     }
     const Json root = {{FORMAT_FIELD, FORMAT_VERSION}, {ENTRIES_FIELD, std::move(entries)}};
-    AtomicFile::Write(m_file, root.dump(1, '\t'));
+    if (m_writer != nullptr)
+        m_writer->Write(m_file, root.dump(1, '\t'), AtomicFile::DEFAULT_PERMISSIONS);
+    else
+        AtomicFile::Write(m_file, root.dump(1, '\t'));
 }
 
 } // namespace bw

@@ -9,8 +9,11 @@
 
 namespace bw {
 
+class BackgroundFileWriter;
+
 // Player preferences: a flat map of named ints, floats and strings. On disk every change is written through at
-// once, atomically, so a crash never loses more than the change in flight and never leaves a torn file.
+// once, atomically, so a crash never loses more than the change in flight and never leaves a torn file; with a
+// background writer the change is handed to the writer's thread instead (see SetBackgroundWriter).
 // Not thread safe: use it from the game thread.
 class PreferenceStore
 {
@@ -42,6 +45,10 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // From now on each save is handed to `writer`, so the caller never waits for the disk; a crash may then lose
+    // the saves the writer has not written yet. The writer must outlive the store; null writes through again.
+    void SetBackgroundWriter(BackgroundFileWriter* writer) { m_writer = writer; }
+
     bool IsPersistent() const { return !m_file.empty(); }
     const std::filesystem::path& FilePath() const { return m_file; }
 
@@ -54,6 +61,7 @@ private:
 
     std::filesystem::path m_file;
     std::map<std::string, Value, std::less<>> m_values;
+    BackgroundFileWriter* m_writer = nullptr;
 };
 
 } // namespace bw

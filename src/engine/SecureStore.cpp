@@ -1,6 +1,7 @@
 #include "engine/SecureStore.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/BackgroundFileWriter.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -422,7 +423,10 @@ void SecureStore::Save() const
     for (const auto& [key, raw] : m_rejected)
         entries[key] = Json::parse(raw);
     const Json root = {{FORMAT_FIELD, FORMAT_VERSION}, {ENTRIES_FIELD, std::move(entries)}};
-    AtomicFile::Write(m_storeFile, root.dump(1, '\t'));
+    if (m_writer != nullptr)
+        m_writer->Write(m_storeFile, root.dump(1, '\t'), AtomicFile::DEFAULT_PERMISSIONS);
+    else
+        AtomicFile::Write(m_storeFile, root.dump(1, '\t'));
 }
 
 void SecureStore::StayInMemory(std::string_view reason)

@@ -12,10 +12,13 @@
 
 namespace bw {
 
+class BackgroundFileWriter;
+
 // A key-value store for values the player should not be able to edit by hand (currency, unlocks). Every value is
 // signed with a keyed MAC over its key name, type and value, using a random key made once per installation and
 // kept in its own file. A value whose MAC does not check out reads as missing and is logged; its entry stays in
 // the file untouched until that key is set again, so nothing is ever lost to a wrong or replaced key file.
+// Every change is written through at once, atomically, unless a background writer takes the saves.
 // Not thread safe: use it from the game thread.
 class SecureStore
 {
@@ -55,6 +58,11 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // From now on each save of the store file is handed to `writer`, so the caller never waits for the disk; a
+    // crash may then lose the saves the writer has not written yet. The writer must outlive the store; null
+    // writes through again. The key file is always written at once.
+    void SetBackgroundWriter(BackgroundFileWriter* writer) { m_writer = writer; }
+
     bool IsPersistent() const { return !m_storeFile.empty(); }
     const std::filesystem::path& FilePath() const { return m_storeFile; }
     const std::filesystem::path& KeyFilePath() const { return m_keyFile; }
@@ -74,6 +82,7 @@ private:
     std::map<std::string, Value, std::less<>> m_values;
     // Entries that failed their MAC, as the JSON text read from the file, written back unchanged.
     std::map<std::string, std::string, std::less<>> m_rejected;
+    BackgroundFileWriter* m_writer = nullptr;
 };
 
 } // namespace bw

@@ -1,4 +1,5 @@
 #include "engine/AtomicFile.h"
+#include "engine/BackgroundFileWriter.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/SecureStore.h"
@@ -291,6 +292,53 @@ TYPED_TEST(StoreTest, RefusesValuesTheFileCannotHold)
     ExpectHolds(reopened, "kept", std::string("original"));
     ExpectHolds(reopened, "later", 5);
     EXPECT_EQ(capture.Count(bw::LogLevel::Error), 0u);
+}
+
+// The game hands its saves to a background writer: whatever the caller did last must be what the file holds
+// once the writer has caught up, and a writer that ends writes what was still waiting.
+TYPED_TEST(StoreTest, BackgroundWriterLeavesTheNewestValuesOnDisk)
+{
+    bw::LogCapture capture;
+    {
+        bw::BackgroundFileWriter writer;
+        auto store = TypeParam::Open(this->m_folder);
+        store.SetBackgroundWriter(&writer);
+        for (int turn = 0; turn < 200; ++turn)
+            store.SetInt("turn", turn);
+        store.SetString("name", "kept");
+        writer.Flush();
+        {
+            const auto reopened = TypeParam::Open(this->m_folder);
+            ExpectHolds(reopened, "turn", 199);
+            ExpectHolds(reopened, "name", std::string("kept"));
+        }
+        store.DeleteKey("name");
+        store.SetFloat("last", 1.5f);
+    }
+    const auto reopened = TypeParam::Open(this->m_folder);
+    ExpectHolds(reopened, "turn", 199);
+    ExpectMissing(reopened, "name");
+    ExpectHolds(reopened, "last", 1.5f);
+    for (const fs::directory_entry& entry : fs::directory_iterator(this->m_folder))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    EXPECT_EQ(capture.Count(bw::LogLevel::Error), 0u);
+}
+
+TEST_F(StoreFolder, BackgroundWriterReportsAFailedWriteAndGoesOnWithTheNext)
+{
+    bw::LogCapture capture(true);
+    const fs::path kept = m_folder / "kept.json";
+    {
+        bw::BackgroundFileWriter writer;
+        writer.Write(m_folder / "no such folder" / "lost.json", "lost", bw::AtomicFile::DEFAULT_PERMISSIONS);
+        writer.Write(kept, "first", bw::AtomicFile::PRIVATE_PERMISSIONS);
+        writer.Flush();
+        EXPECT_EQ(capture.Count(bw::LogLevel::Error), 1u);
+        EXPECT_EQ(bw::AtomicFile::Read(kept), std::optional<std::string>("first"));
+        EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, bw::AtomicFile::PRIVATE_PERMISSIONS);
+        writer.Write(kept, "second", bw::AtomicFile::PRIVATE_PERMISSIONS);
+    }
+    EXPECT_EQ(bw::AtomicFile::Read(kept), std::optional<std::string>("second"));
 }
 
 TYPED_TEST(StoreTest, UnusableFileIsKeptAsideAndTheStoreStartsEmpty)
