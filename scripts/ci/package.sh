@@ -65,7 +65,7 @@ done
 echo "package: starting the installed game headless for 120 frames"
 mkdir -p "$work/data"
 status=0
-BLOCKWISE_DATA_DIR="$work/data" "$game" --headless --frames 120 >"$work/run.log" 2>&1 || status=$?
+BLOCKWISE_DATA_DIR="$work/data" env -u BLOCKWISE_ASSETS_DIR "$game" --headless --frames 120 >"$work/run.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || fail "the installed game exited with ${status}"
 if grep -qiE '\b(error|critical)\b' "$work/run.log"; then
   fail "the installed game logged errors"
