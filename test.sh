@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs every test through CTest.
+# Installs what is missing, builds everything with warnings as errors, runs every test through CTest, then the
+# checks that need the whole game: its Debian package installed into a temporary root.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -7,3 +8,4 @@ cd "$(dirname "$0")"
 cmake --preset ci
 cmake --build --preset ci -- -j"$(nproc)"
 ctest --preset ci -j"$(nproc)"
+./scripts/ci/package.sh
