@@ -370,6 +370,7 @@ bool SecureStore::LoadOrCreateKey()
 
 void SecureStore::Load()
 {
+    AtomicFile::RemoveStaleTemporaries(m_storeFile);
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::status(m_storeFile, ec)))
         return;
