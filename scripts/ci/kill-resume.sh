@@ -109,6 +109,11 @@ for ((round = 1; round <= KILLS; round++)); do
     fail "$round" "$what" "records after the restart: $summary"
     continue
   fi
+  # Writes cut short by a kill leave temporaries; the restarted game's stores clear them.
+  if ! grep -q '"temporaries":0' <<<"$summary"; then
+    fail "$round" "$what" "the restarted game left the temporaries of killed writes: $summary"
+    continue
+  fi
   if [[ $what == killed* ]]; then
     survived=$((survived + 1))
   fi

@@ -21,6 +21,8 @@ WINDOW_W, WINDOW_H = 540, 960
 CELL = 60                       # one field cell in window pixels
 FIELD_LEFT, FIELD_TOP = 30, 210  # the top-left corner of cell (0, 0)
 TRAY_TOP, TRAY_BOTTOM = 760, 940
+# The first tray figure is centred at x = 125; the widest second figure reaches no further left than x = 165.
+FIRST_TRAY_RIGHT = 150
 SCORE_BOX = (170, 70, 370, 160)  # the current score under the best score
 TARGET = (2, 2)                  # the field cell the figure's top-left cell is dropped on
 COLOUR_TOLERANCE = 40
@@ -176,7 +178,7 @@ def run(process, data, shapes, work):
     min_y = min(c["y"] for c in cells)
     targets = {(TARGET[0] + c["x"] - min_x, TARGET[1] + c["y"] - min_y) for c in cells}
 
-    tray_pixels = [(x, y) for y in range(TRAY_TOP, TRAY_BOTTOM, 2) for x in range(0, WINDOW_W // 3, 2)
+    tray_pixels = [(x, y) for y in range(TRAY_TOP, TRAY_BOTTOM, 2) for x in range(0, FIRST_TRAY_RIGHT, 2)
                    if saturated(before.at(x, y))]
     if not tray_pixels:
         fail("no figure at the first tray position")

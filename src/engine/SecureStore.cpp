@@ -330,6 +330,7 @@ void SecureStore::Set(std::string_view key, Value value)
 
 bool SecureStore::LoadOrCreateKey()
 {
+    AtomicFile::RemoveStaleTemporaries(m_keyFile);
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::status(m_keyFile, ec)))
     {
