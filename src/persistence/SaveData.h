@@ -33,7 +33,6 @@ public:
         SaveData* m_record;
     };
 
-
     // A new record (no game in progress) for the store key `path`.
     explicit SaveData(std::string path);
 

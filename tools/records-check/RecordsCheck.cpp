@@ -29,6 +29,7 @@ using Json = nlohmann::json;
 constexpr const char* PREFERENCES_FILE = "preferences.json";
 constexpr const char* SECURE_FILE = "secure.json";
 constexpr const char* SECURE_KEY_FILE = "secure.key";
+constexpr const char* TRACKING_FILE = "analytics.jsonl";
 constexpr const char* CLASSIC_KEY = GameLauncher::ENDLESS_MODE_SAVE_KEY;
 constexpr const char* QUEST_KEY = GameLauncher::QUEST_MODE_SAVE_KEY;
 constexpr const char* UNREADABLE_SUFFIX = "_Unreadable";
@@ -111,9 +112,34 @@ std::optional<Json> RecordsCheck::ParseStoreFile(const fs::path& file)
     }
 }
 
+void RecordsCheck::CheckTrackingLog()
+{
+    const std::optional<std::string> text = AtomicFile::Read(m_dataDirectory / TRACKING_FILE);
+    if (!text)
+        return;
+    int lines = 0;
+    std::size_t start = 0;
+    while (start < text->size())
+    {
+        const std::size_t end = text->find('\n', start);
+        if (end == std::string::npos)
+        {
+            Problem(fmt::format("{0} ends in a line cut short after {1} whole lines", TRACKING_FILE, lines));
+            break;
+        }
+        const Json line = Json::parse(text->substr(start, end - start), nullptr, false);
+        if (!line.is_object() || !line.contains("operation"))
+            Problem(fmt::format("line {0} of {1} is not a tracking record", lines + 1, TRACKING_FILE));
+        ++lines;
+        start = end + 1;
+    }
+    m_summary["trackingLines"] = lines;
+}
+
 void RecordsCheck::CheckStores()
 {
     CheckFolder();
+    CheckTrackingLog();
     const fs::path preferencesFile = m_dataDirectory / PREFERENCES_FILE;
     const fs::path secureFile = m_dataDirectory / SECURE_FILE;
     const fs::path keyFile = m_dataDirectory / SECURE_KEY_FILE;

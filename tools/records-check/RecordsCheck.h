@@ -16,9 +16,10 @@ class FiguresConfig;
 class UserData;
 
 // Reads every record of a data folder with the game's own readers and judges whether a game could resume from
-// them: each store parses, the user record and both mode records read back, and the classic and quest games in
-// progress are whole (field, tray and score consistent with each other). Can also compare what a resumed game
-// showed (a state dump of the game) with the classic record it resumed from. Collects problems; never throws.
+// them: each store and the tracking log parse, the user record and both mode records read back, and the classic
+// and quest games in progress are whole (field, tray and score consistent with each other). Can also compare what
+// a resumed game showed (a state dump of the game) with the classic record it resumed from. Collects problems;
+// never throws.
 class RecordsCheck
 {
 public:
@@ -40,6 +41,8 @@ public:
 private:
     void Problem(std::string text);
     void CheckFolder();
+    // Every line of the tracking log is one whole JSON record.
+    void CheckTrackingLog();
     std::optional<nlohmann::json> ParseStoreFile(const std::filesystem::path& file);
     void ReadUserRecord(const std::string& text, const std::string& copyText);
     std::optional<SaveData> ReadModeRecord(const std::string& key, const std::string& text);
