@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
   dpkg-dev file desktop-file-utils time
+  x11-apps python3
 )
 
 missing=()

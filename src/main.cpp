@@ -2,6 +2,7 @@
 #include "app/GameScenes.h"
 #include "app/GameLauncher.h"
 #include "app/Sandbox.h"
+#include "app/StateDump.h"
 #include "engine/Application.h"
 #include "engine/BackgroundFileWriter.h"
 #include "engine/Engine.h"
@@ -226,5 +227,6 @@ int main(int argc, char** argv)
     }
     if (autoplay != nullptr)
         std::fputs(autoplay->Report().c_str(), stdout);
+    bw::StateDump::WriteIfRequested();
     return exitCode;
 }

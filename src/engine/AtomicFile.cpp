@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
+#include <vector>
 
 namespace bw::AtomicFile {
 
@@ -23,6 +24,8 @@ namespace fs = std::filesystem;
 // Kept-aside names within one second get a counter; beyond this many something else is badly wrong.
 constexpr int MAX_KEEP_ASIDE_ATTEMPTS = 1000;
 constexpr std::size_t READ_CHUNK_BYTES = std::size_t{64} * 1024;
+// The characters mkostemp puts in place of "XXXXXX".
+constexpr std::size_t TEMPORARY_SUFFIX_LENGTH = 6;
 
 std::string ErrnoText(int error)
 {
@@ -90,6 +93,11 @@ int RenameNoReplace(const fs::path& from, const fs::path& to)
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+std::string TemporaryPrefix(const fs::path& path)
+{
+    return "." + path.filename().string() + ".tmp-";
+}
+
 } // namespace
 
 bool Write(const fs::path& path, std::string_view content, fs::perms permissions)
@@ -101,7 +109,7 @@ bool Write(const fs::path& path, std::string_view content, fs::perms permissions
     }
 
     const fs::path folder = FolderOf(path);
-    std::string tempName = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string tempName = (folder / (TemporaryPrefix(path) + "XXXXXX")).string();
     int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0)
     {
@@ -136,6 +144,26 @@ bool Write(const fs::path& path, std::string_view content, fs::perms permissions
     if (!SyncFolder(folder, error))
         Log::Warning("Wrote {0} but could not sync its folder ({1})", path.string(), ErrnoText(error));
     return true;
+}
+
+int RemoveStaleTemporaries(const fs::path& path)
+{
+    const std::string prefix = TemporaryPrefix(path);
+    const fs::path folder = FolderOf(path);
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + TEMPORARY_SUFFIX_LENGTH && name.starts_with(prefix))
+            stale.push_back(it->path());
+    }
+    int removed = 0;
+    for (const fs::path& file : stale)
+        removed += fs::remove(file, error) ? 1 : 0;
+    if (removed > 0)
+        Log::Info("Removed {0} temporary files that unfinished writes of {1} left behind", removed, path.string());
+    return removed;
 }
 
 std::optional<std::string> Read(const fs::path& path)

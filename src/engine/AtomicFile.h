@@ -22,6 +22,11 @@ inline constexpr std::filesystem::perms PRIVATE_PERMISSIONS =
 bool Write(const std::filesystem::path& path, std::string_view content,
     std::filesystem::perms permissions = DEFAULT_PERMISSIONS);
 
+// Removes the temporaries that writes of `path` left behind when the process died before their rename. Only the
+// owner of `path` may call it (a store at load): a write in flight elsewhere would lose its temporary. Returns how
+// many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& path);
+
 // The file's bytes, or nullopt if it does not exist or cannot be read (the latter is logged).
 std::optional<std::string> Read(const std::filesystem::path& path);
 

@@ -178,6 +178,7 @@ void PreferenceStore::Set(std::string_view key, Value value)
 
 void PreferenceStore::Load()
 {
+    AtomicFile::RemoveStaleTemporaries(m_file);
     std::error_code ec;
     const auto status = std::filesystem::status(m_file, ec);
     if (!std::filesystem::exists(status))

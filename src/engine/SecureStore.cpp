@@ -331,6 +331,7 @@ void SecureStore::Set(std::string_view key, Value value)
 
 bool SecureStore::LoadOrCreateKey()
 {
+    AtomicFile::RemoveStaleTemporaries(m_keyFile);
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::status(m_keyFile, ec)))
     {
@@ -371,6 +372,7 @@ bool SecureStore::LoadOrCreateKey()
 
 void SecureStore::Load()
 {
+    AtomicFile::RemoveStaleTemporaries(m_storeFile);
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::status(m_storeFile, ec)))
         return;

@@ -96,8 +96,27 @@ SaveData SaveData::Load(const std::string& path)
     return record;
 }
 
+SaveData::Hold::Hold(SaveData& record)
+    : m_record(&record)
+{
+    ++m_record->m_holds.Value;
+}
+
+SaveData::Hold::~Hold()
+{
+    Release();
+}
+
+void SaveData::Hold::Release()
+{
+    if (SaveData* record = std::exchange(m_record, nullptr))
+        --record->m_holds.Value;
+}
+
 void SaveData::Save() const
 {
+    if (m_holds.Value > 0)
+        return;
     Engine::Current().Preferences().SetString(m_path, ToJson());
 }
 

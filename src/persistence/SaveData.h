@@ -16,6 +16,23 @@ namespace bw {
 class SaveData
 {
 public:
+    // While a hold lives, Save() stores nothing. A turn holds the record from its first attached cell to its
+    // clear, so that no other step (a pop-up crediting its points, a win check) stores a field with a full line not
+    // yet cleared and a score without the turn's points; then it releases the hold and stores the whole turn
+    // itself. A hold dropped with its stopped sequence leaves stored what was stored before the turn, still whole.
+    class Hold
+    {
+    public:
+        explicit Hold(SaveData& record);
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold();
+        void Release();
+
+    private:
+        SaveData* m_record;
+    };
+
     // A new record (no game in progress) for the store key `path`.
     explicit SaveData(std::string path);
 
@@ -23,7 +40,7 @@ public:
     // text that cannot be read is kept under `path` + "_Unreadable", logged, and also gives a new record.
     static SaveData Load(const std::string& path);
 
-    // Writes the whole record under Path(), replacing the previous text.
+    // Writes the whole record under Path(), replacing the previous text; nothing while a Hold lives.
     void Save() const;
     // Ends the game in progress (History survives) and stores the record.
     void Clear();
@@ -69,7 +86,18 @@ public:
     std::vector<HistoryItem> History;
 
 private:
+    // Holds belong to one record object: copying a record neither copies nor replaces them.
+    struct HoldCount
+    {
+        int Value = 0;
+
+        HoldCount() = default;
+        HoldCount(const HoldCount&) {}
+        HoldCount& operator=(const HoldCount&) { return *this; }
+    };
+
     std::string m_path;
+    HoldCount m_holds;
 };
 
 } // namespace bw

@@ -47,6 +47,7 @@ bool RatePrompt::Request()
 
 void RatePrompt::Load()
 {
+    AtomicFile::RemoveStaleTemporaries(m_file);
     const std::optional<std::string> text = AtomicFile::Read(m_file);
     if (!text)
         return;

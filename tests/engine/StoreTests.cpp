@@ -553,6 +553,8 @@ TEST_F(StoreAtomicWrite, LeftoverTemporaryFilesDoNotAffectTheStore)
     WriteBytes(m_folder / ".prefs.json.tmp-AAAAAA", whole.substr(0, whole.size() / 2));
     WriteBytes(m_folder / ".prefs.json.tmp-BBBBBB", "garbage");
     WriteBytes(m_folder / ".prefs.json.tmp-CCCCCC", "");
+    WriteBytes(m_folder / ".secure.json.tmp-DDDDDD", "another file's");
+    WriteBytes(m_folder / ".prefs.json.tmp-notmine", "not a temporary of a write");
 
     bw::LogCapture capture;
     {
@@ -564,6 +566,11 @@ TEST_F(StoreAtomicWrite, LeftoverTemporaryFilesDoNotAffectTheStore)
     ExpectHolds(reopened, "name", std::string("ada"));
     ExpectHolds(reopened, "level", 3);
     EXPECT_EQ(capture.Count(bw::LogLevel::Error), 0u);
+    // A process killed mid-write leaves its temporary; the next owner of the file clears them, and only them.
+    for (const char* name : {".prefs.json.tmp-AAAAAA", ".prefs.json.tmp-BBBBBB", ".prefs.json.tmp-CCCCCC"})
+        EXPECT_FALSE(fs::exists(m_folder / name)) << name;
+    EXPECT_TRUE(fs::exists(m_folder / ".secure.json.tmp-DDDDDD"));
+    EXPECT_TRUE(fs::exists(m_folder / ".prefs.json.tmp-notmine"));
 }
 
 // Large, so a torn file would show as a cut-off value rather than just an unlucky parse.

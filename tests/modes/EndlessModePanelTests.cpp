@@ -9,11 +9,14 @@
 #include "engine/AnimationPlayer.h"
 #include "engine/Graphics.h"
 #include "engine/Node.h"
+#include "engine/PreferenceStore.h"
+#include "engine/SecureStore.h"
 #include "generation/IGenerationFlow.h"
 #include "modes/classic/CameraShake.h"
 #include "modes/classic/ClassicTemplates.h"
 #include "modes/classic/ComboEffect.h"
 #include "modes/classic/EndlessModePanel.h"
+#include "modes/classic/EndlessModePanelHeader.h"
 #include "modes/classic/EndlessModeResultPanel.h"
 #include "modes/classic/PerfectEffect.h"
 #include "modes/classic/ScoreDeltaEffect.h"
@@ -26,6 +29,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -530,6 +534,42 @@ TEST_F(ClassicGameTest, AGameInterruptedDuringAPopupIsStoredWithItsPoints)
     EXPECT_EQ(stored.FiguresInContainer.at(1).id, DOT);
     EXPECT_EQ(stored.CurrentTurn, 1);
     EXPECT_EQ(Record().Score, 4) << "the score shown still waits for the pop-up";
+}
+
+TEST_F(ClassicGameTest, ATurnIsStoredOnlyOnceItsLinesAreCleared)
+{
+    Resume(TWO_LINES, {COLUMN_4, DOT, DOT});
+    Open();
+    const std::vector<int> fieldBefore = Record().Field;
+    const auto stored = [] {
+        const std::string key = GameLauncher::ENDLESS_MODE_SAVE_KEY;
+        return SaveData::FromJson(key, Engine::Current().Preferences().GetString(key));
+    };
+    // The figure's cells are attached and scored, its lines not yet cleared: a kill now resumes from this.
+    std::optional<SaveData> storedWhenPlaced;
+    const Disposable subscription = panel->EventFigurePlaced.Subscribe([&] { storedWhenPlaced = stored(); });
+    DropAndSettle(0, 0, 4);
+
+    ASSERT_TRUE(storedWhenPlaced.has_value());
+    EXPECT_EQ(storedWhenPlaced->Field, fieldBefore) << "the turn before it began, not a field with two full lines";
+    EXPECT_EQ(storedWhenPlaced->FiguresInContainer.at(0).id, COLUMN_4);
+    EXPECT_EQ(storedWhenPlaced->Score, 0);
+    EXPECT_EQ(stored().Field, std::vector<int>(64, NO_RECT_TYPE)) << "the whole turn once its lines are cleared";
+    EXPECT_EQ(stored().Score, 4 + 30);
+}
+
+TEST_F(ClassicGameTest, AGameStoredWithPopUpPointsAboveTheBestScoreRaisesItWhenResumed)
+{
+    User().BestEndlessModeScore = 100;
+    Resume({}, {DOT, DOT, DOT});
+    Record().BestScoreOnStart = 100;
+    Record().Score = 134;
+    Open();
+    EXPECT_EQ(User().BestEndlessModeScore.Value(), 134);
+    EXPECT_TRUE(Record().IsNewBestScore);
+    EXPECT_EQ(panel->Header().BestScoreText(), "134");
+    const std::string storedUser = Engine::Current().Secure().GetString(UserData::KEY);
+    EXPECT_EQ(UserData::FromJson(storedUser)->BestEndlessModeScore.Value(), 134);
 }
 
 TEST_F(ClassicGameTest, LeavingTheGameDuringAPopupKeepsItsPointsForTheResumedGame)

@@ -187,6 +187,32 @@ TEST_F(SaveDataTest, AFormerTrayFigureWithoutColourLeavesItsPositionEmpty)
     EXPECT_TRUE(m_capture.Contains(LogLevel::Error, "Saved figure 7 in EndlessModeSaveData has no colour"));
 }
 
+// A turn holds its record; what the store holds meanwhile is what a killed process would resume from.
+TEST_F(SaveDataTest, AHeldRecordIsNotStoredUntilItsLastHoldEnds)
+{
+    SaveData record = GameInProgress();
+    record.Save();
+    SaveData::Hold turn(record);
+    {
+        SaveData::Hold stopped(record);
+        record.Score = 341;
+        record.Save();
+        record.Clear();
+    }
+    EXPECT_EQ(Stored()["Score"], 340) << "stored neither while held nor when an inner hold ends";
+    const SaveData copy = record;
+    copy.Save();
+    EXPECT_EQ(Stored()["SizeX"], 0) << "a copy does not share the holds of its original";
+
+    record.Score = 342;
+    record.Save();
+    EXPECT_EQ(Stored()["Score"], 0);
+    turn.Release();
+    turn.Release();
+    record.Save();
+    EXPECT_EQ(Stored()["Score"], 342);
+}
+
 TEST_F(SaveDataTest, ClearEndsTheGameButKeepsTheHistoryAndStores)
 {
     SaveData record = GameInProgress();

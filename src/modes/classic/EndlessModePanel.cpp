@@ -146,6 +146,8 @@ void EndlessModePanel::Show(const std::shared_ptr<UIPanelData>& data)
     m_noMoreMovesRoot->SetActive(false);
     m_difficultyPreset = m_gameConfig->endlessModeDifficultyProgressConfig.GetPreset();
     m_endGameRaycastBlock->SetActive(false);
+    if (!wasClear)
+        CatchUpBestScore();
     BuildField();
     m_generationFlow = GenerationFlowFactory::Create(
         m_gameConfig->EndlessModeFlowType(), User(), SaveData(), *m_gameConfig, m_difficultyPreset);
@@ -174,6 +176,19 @@ void EndlessModePanel::TrackNewGame()
     UserData& user = User();
     SaveData().BestScoreOnStart = user.BestEndlessModeScore.Value();
     Analytics::TrackClassicLevelStarted(user.EndlessModeLevel);
+}
+
+void EndlessModePanel::CatchUpBestScore()
+{
+    // A game stopped while pop-ups ran was stored with their points, which had not yet raised the best score.
+    bw::SaveData& record = SaveData();
+    UserData& user = User();
+    if (record.Score <= user.BestEndlessModeScore.Value())
+        return;
+    record.IsNewBestScore = true;
+    user.BestEndlessModeScore = record.Score;
+    user.Save();
+    record.Save();
 }
 
 void EndlessModePanel::BuildField()
@@ -244,6 +259,7 @@ void EndlessModePanel::AttachFigureToField(Figure& figure)
 Routine EndlessModePanel::Turn(Figure& figure)
 {
     GameFieldParts::Placement placement;
+    bw::SaveData::Hold hold(SaveData());
     co_await GameFieldParts::PlaceFigure(figure, *m_figuresContainer, SaveData(), placement);
     if (!placement.Placed)
         co_return;
@@ -253,6 +269,9 @@ Routine EndlessModePanel::Turn(Figure& figure)
     co_await EndOfFrame();
     figure.GetNode().Destroy();
     CheckCollapses(placement.AttachedItemType, placement.Center);
+    // The turn as a whole: placed, cleared, scored (with its running pop-ups) and dealt.
+    hold.Release();
+    SaveRecord();
 }
 
 void EndlessModePanel::CheckCollapses(int attachedItemType, Vec2 center)

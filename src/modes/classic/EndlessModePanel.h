@@ -133,6 +133,7 @@ private:
     float EffectsSpeed() const;
 
     void TrackNewGame();
+    void CatchUpBestScore();
     void BuildField();
     void PrewarmCollapseEffects() const;
     // Stores the record with the points of the running pop-ups counted in.

@@ -218,6 +218,16 @@ void EndlessModePanelHeader::PunchCurrentScore()
     Tween::PunchScale(label, {SCORE_PUNCH, SCORE_PUNCH}, SCORE_PUNCH_TIME, SCORE_PUNCH_VIBRATO, 1.0f);
 }
 
+const std::string& EndlessModePanelHeader::CurrentScoreText() const
+{
+    return m_currentScoreLabel->Value;
+}
+
+const std::string& EndlessModePanelHeader::BestScoreText() const
+{
+    return m_bestScoreLabel->Value;
+}
+
 void EndlessModePanelHeader::ShowCurrentScore()
 {
     m_currentScoreLabel->Value = std::to_string(m_currentScoreValue);

@@ -5,6 +5,7 @@
 #include "engine/Observable.h"
 #include "engine/Scheduler.h"
 
+#include <string>
 #include <vector>
 
 namespace bw {
@@ -59,6 +60,9 @@ public:
     // The value the counter shows and the one it runs to.
     int CurrentScoreValue() const { return m_currentScoreValue; }
     int TargetScoreValue() const { return m_targetScoreValue; }
+    // The texts the score counter and the best score show.
+    const std::string& CurrentScoreText() const;
+    const std::string& BestScoreText() const;
 
     // The header's band across the top of the parent, with the component on its root.
     static EndlessModePanelHeader& Build(Node& parent);

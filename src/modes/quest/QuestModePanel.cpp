@@ -436,6 +436,7 @@ void QuestModePanel::AttachFigureToField(Figure& figure)
 Routine QuestModePanel::Turn(Figure& figure)
 {
     GameFieldParts::Placement placement;
+    bw::SaveData::Hold hold(SaveData());
     co_await GameFieldParts::PlaceFigure(figure, *m_figuresContainer, SaveData(), placement);
     if (!placement.Placed)
         co_return;
@@ -447,6 +448,9 @@ Routine QuestModePanel::Turn(Figure& figure)
         CheckGameFinished(false);
     figure.GetNode().Destroy();
     CheckCollapses(placement.AttachedItemType, placement.Center);
+    // The turn as a whole, once its lines are cleared.
+    hold.Release();
+    SaveData().Save();
 }
 
 void QuestModePanel::CheckCollapses(int attachedItemType, Vec2 centerPosition)
