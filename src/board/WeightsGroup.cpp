@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <numeric>
 
 namespace bw {
 
@@ -22,19 +21,20 @@ void from_json(const nlohmann::json& json, FigureWeight& weight)
 {
     ReadField(json, "ID", weight.ID);
     ReadField(json, "Weight", weight.Weight);
-    if (weight.Weight < 0)
-        throw JsonReadError("Weight", "expected 0 or more");
 }
 
 void from_json(const nlohmann::json& json, WeightsGroup& group)
 {
     ReadField(json, "score", group.score);
     ReadField(json, "weights", group.weights);
-    // The generators draw from the sum of a group's weights as an int.
-    const std::int64_t total = std::accumulate(group.weights.begin(), group.weights.end(), std::int64_t{0},
-        [](std::int64_t sum, const FigureWeight& entry) { return sum + entry.Weight; });
-    if (total > std::numeric_limits<int>::max())
-        throw JsonReadError("weights", "the weights add up to more than 2147483647");
+    // The generators add a group's weights up as an int (a weight of 0 or less never draws): bounding the sums of
+    // the positive and of the negative weights bounds every partial sum.
+    std::int64_t positive = 0;
+    std::int64_t negative = 0;
+    for (const FigureWeight& entry : group.weights)
+        (entry.Weight > 0 ? positive : negative) += entry.Weight;
+    if (positive > std::numeric_limits<int>::max() || negative < std::numeric_limits<int>::min())
+        throw JsonReadError("weights", "the weights add up beyond the range of an int");
 }
 
 } // namespace bw
