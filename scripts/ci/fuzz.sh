@@ -16,14 +16,6 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 
-echo "fuzz: configure and build with -j$jobs (${SECONDS}s)"
-mkdir -p "$build"
-if ! { cmake --preset fuzz && cmake --build --preset fuzz -- -j"$jobs"; } >"$build/ci-build.log" 2>&1; then
-  echo "fuzz: FAILED: build (log: $build/ci-build.log)" >&2
-  grep -a -m 20 -E "error:|FAILED" "$build/ci-build.log" >&2 || tail -n 30 "$build/ci-build.log" >&2
-  exit 1
-fi
-
 if [ $# -gt 0 ]; then
   targets=("$@")
 else
@@ -31,6 +23,16 @@ else
   for source in fuzz/*Fuzz.cpp; do
     targets+=("$(basename "$source" .cpp)")
   done
+fi
+
+# Only the targets and the libraries they link: the window backend and the game program are not needed here.
+echo "fuzz: configure and build with -j$jobs (${SECONDS}s)"
+mkdir -p "$build"
+if ! { cmake --preset fuzz && cmake --build --preset fuzz --target "${targets[@]}" -- -j"$jobs"; } \
+    >"$build/ci-build.log" 2>&1; then
+  echo "fuzz: FAILED: build (log: $build/ci-build.log)" >&2
+  grep -a -m 20 -E "error:|FAILED" "$build/ci-build.log" >&2 || tail -n 30 "$build/ci-build.log" >&2
+  exit 1
 fi
 
 # The design data files are larger than any record.
