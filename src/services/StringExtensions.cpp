@@ -34,7 +34,7 @@ LocalizationManager& Manager()
 // make the game fill gigabytes, so widths and precisions are limited, and taking one from an argument is refused.
 constexpr std::size_t MAX_FORMAT_WIDTH = 256;
 
-// Why the format specifications of the text are refused; empty when they are not.
+// Why the markers of the text are refused; empty when they are not.
 std::string OversizedMarker(std::string_view text)
 {
     for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1))
@@ -48,16 +48,16 @@ std::string OversizedMarker(std::string_view text)
         const std::size_t colon = text.find(':', open);
         if (close == std::string_view::npos || colon == std::string_view::npos || colon > close)
             continue;
-        const std::string_view spec = text.substr(colon + 1, close - colon - 1);
-        if (spec.find('{') != std::string_view::npos)
+        const std::string_view options = text.substr(colon + 1, close - colon - 1);
+        if (options.find('{') != std::string_view::npos)
             return "a width or precision taken from an argument is not allowed";
-        for (std::size_t digits = spec.find_first_of("0123456789"); digits != std::string_view::npos;)
+        for (std::size_t digits = options.find_first_of("0123456789"); digits != std::string_view::npos;)
         {
-            const std::size_t end = std::min(spec.find_first_not_of("0123456789", digits), spec.size());
-            const std::string_view number = spec.substr(digits, end - digits);
+            const std::size_t end = std::min(options.find_first_not_of("0123456789", digits), options.size());
+            const std::string_view number = options.substr(digits, end - digits);
             if (number.size() > 3 || std::stoul(std::string(number)) > MAX_FORMAT_WIDTH)
                 return fmt::format("a width or precision above {0} is not allowed", MAX_FORMAT_WIDTH);
-            digits = spec.find_first_of("0123456789", end);
+            digits = options.find_first_of("0123456789", end);
         }
     }
     return {};
