@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth xdotool
   dpkg-dev file desktop-file-utils time
   x11-apps python3
+  clang libclang-rt-14-dev
 )
 
 missing=()

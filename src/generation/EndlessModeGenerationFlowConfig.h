@@ -84,7 +84,10 @@ public:
     {
         for (const auto& generator : generators)
         {
-            if (generator != nullptr && typeid(*generator) == typeid(T))
+            if (generator == nullptr)
+                continue;
+            const auto& held = *generator;
+            if (typeid(held) == typeid(T))
                 return static_cast<T*>(generator.get());
         }
         return nullptr;

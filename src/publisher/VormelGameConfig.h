@@ -36,6 +36,8 @@ struct VormelGameConfig
     int reviveTimer = 6;
     int endlessModeFlowType = 0;
     float generatorTimeout = 0.2f;
+
+    bool operator==(const VormelGameConfig&) const = default;
 };
 
 } // namespace bw

@@ -167,8 +167,9 @@ std::optional<Json> ReadObject(const std::filesystem::path& file)
             return document;
         Log::Error("Remote config {0} is not a JSON object; every default is kept", file.string());
     }
-    catch (const Json::parse_error& error)
+    catch (const Json::exception& error)
     {
+        // A number too large for a double is reported as out of range rather than as a parse error.
         Log::Error("Remote config {0} is not valid JSON ({1}); every default is kept", file.string(), error.what());
     }
     return std::nullopt;

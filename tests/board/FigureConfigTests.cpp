@@ -107,6 +107,20 @@ TEST(WeightsGroupTest, TheGroupForAScoreIsTheFirstAboveItElseTheLast)
     EXPECT_EQ(WeightsGroup::ForScore({}, 0), nullptr);
 }
 
+TEST(WeightsGroupTest, GroupWeightsThatAddUpBeyondAnIntAreAReadingError)
+{
+    // Remote tables reach the generators, which add a group's weights up as an int.
+    for (const char* text : {R"([{"weights": [{"ID": 1, "Weight": 2000000000}, {"ID": 2, "Weight": 2000000000}]}])",
+             R"([{"weights": [{"ID": 1, "Weight": -2000000000}, {"ID": 2, "Weight": -2000000000}]}])"})
+    {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(ReadValue<std::vector<WeightsGroup>>(nlohmann::json::parse(text)), JsonReadError);
+    }
+    const auto largest = ReadValue<std::vector<WeightsGroup>>(nlohmann::json::parse(
+        R"([{"weights": [{"ID": 1, "Weight": 2147483646}, {"ID": 2, "Weight": 1}, {"ID": 3, "Weight": -2147483648}]}])"));
+    EXPECT_EQ(largest[0].weights[0].Weight, 2147483646);
+}
+
 TEST(WeightsGroupTest, ReadsItsJsonFormAndAGroupWithoutAScoreGetsOneHundred)
 {
     const auto groups = ReadValue<std::vector<WeightsGroup>>(nlohmann::json::parse(

@@ -35,8 +35,8 @@ private:
 
 TEST(FrameLoop, PhasesRunInOrderWithinOneFrame)
 {
+    std::vector<std::string> journal; // outlives the app, whose scene still writes to it when torn down
     HeadlessApp app;
-    std::vector<std::string> journal;
     Node& node = app.Root().CreateChild("n");
     node.AddComponent<JournalComponent>(journal);
     app.Step();
@@ -78,8 +78,8 @@ TEST(FrameLoop, ChangeMadeDuringFrameIsSeenAtThatFramesEndNotEarlier)
 
 TEST(FrameLoop, DestructionIsDeferredToTheEndOfTheFrame)
 {
+    std::vector<std::string> journal; // outlives the app, whose scene still writes to it when torn down
     HeadlessApp app;
-    std::vector<std::string> journal;
     Node& parent = app.Root().CreateChild("parent");
     Node& child = parent.CreateChild("child");
     parent.AddComponent<JournalComponent>(journal, "parent");
@@ -104,8 +104,8 @@ TEST(FrameLoop, DestructionIsDeferredToTheEndOfTheFrame)
 
 TEST(FrameLoop, LifecycleFollowsActivationAndEnabledFlag)
 {
+    std::vector<std::string> journal; // outlives the app, whose scene still writes to it when torn down
     HeadlessApp app;
-    std::vector<std::string> journal;
     Node& node = app.Root().CreateChild("n");
     node.SetActive(false);
     auto& component = node.AddComponent<JournalComponent>(journal);

@@ -77,6 +77,8 @@ TEST_F(VormelGameConfigReaderTest, AFileThatCannotBeUsedKeepsEveryDefault)
         {"empty", [](const auto& folder) { return folder.Write("remote.json", ""); }},
         {"malformed", [](const auto& folder) { return folder.Write("remote.json", R"({"reviveTimer": 9,)"); }},
         {"not an object", [](const auto& folder) { return folder.Write("remote.json", R"([{"reviveTimer": 9}])"); }},
+        {"a number beyond a double",
+            [](const auto& folder) { return folder.Write("remote.json", R"({"reviveTimer": 9, "effectsSpeed": 1e400})"); }},
     };
     for (const UnusableFile& file : cases)
     {

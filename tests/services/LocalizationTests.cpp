@@ -27,6 +27,10 @@ const nlohmann::json TEXTS = nlohmann::json::parse(R"({"m_items": [
     {"key": "score", "value": "{0}: {1} points"},
     {"key": "wrong", "value": "Level {1}"},
     {"key": "broken", "value": "Level {0"},
+    {"key": "padded", "value": "[{0:>4}]"},
+    {"key": "wide", "value": "[{0:>2000000000}]"},
+    {"key": "precise", "value": "{0:.1000}"},
+    {"key": "dynamic", "value": "{0:>{1}}"},
     {"key": "timer_dayShort", "value": "d"},
     {"key": "timer_hourShort", "value": "h"},
     {"key": "timer_minuteShort", "value": "m"},
@@ -148,7 +152,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, FormatTest,
         FormatCase{"NoArgumentsKeepsMarkers", "level", {}, "Level {0}", false},
         FormatCase{"ExtraArgumentsAreUnused", "greeting", {1, 2}, "Hello", false},
         FormatCase{"MarkerBeyondTheArguments", "wrong", {7}, "Level {1}", true},
-        FormatCase{"UnclosedMarker", "broken", {7}, "Level {0", true}),
+        FormatCase{"UnclosedMarker", "broken", {7}, "Level {0", true},
+        FormatCase{"SmallWidth", "padded", {7}, "[   7]", false},
+        FormatCase{"HugeWidthIsRefused", "wide", {7}, "[{0:>2000000000}]", true},
+        FormatCase{"HugePrecisionIsRefused", "precise", {2.5}, "{0:.1000}", true},
+        FormatCase{"WidthFromAnArgumentIsRefused", "dynamic", {7, 2000000000}, "{0:>{1}}", true}),
     CaseName());
 
 struct SpanCase

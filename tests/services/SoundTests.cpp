@@ -595,6 +595,14 @@ TEST(SoundsConfigReaderTest, ABrokenFileOrMusicFallsBackToSilenceWithALogLine)
         EXPECT_EQ(fromBrokenFile.Get("x1"), nullptr);
         EXPECT_EQ(fromMissingFile.MusicClip(), nullptr);
     }
+    // A number beyond a double is an out-of-range error of the JSON reader, not a parse error.
+    std::ofstream(file) << R"({"sampleRate": 1e400})";
+    {
+        LogCapture capture;
+        const SoundsConfig fromHugeNumber = SoundsConfigReader::ReadFile(file);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "The sounds asset " + file.string() + " cannot be read"));
+        EXPECT_EQ(fromHugeNumber.MusicClip(), nullptr);
+    }
     std::filesystem::remove(file);
 
     Json asset = Json::parse(SMALL_ASSET);

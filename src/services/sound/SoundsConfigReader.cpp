@@ -200,8 +200,9 @@ SoundsConfig SoundsConfigReader::ReadFile(const std::filesystem::path& file)
     {
         return Read(Json::parse(stream));
     }
-    catch (const Json::parse_error& error)
+    catch (const Json::exception& error)
     {
+        // A number too large for a double is reported as out of range rather than as a parse error.
         Log::Error("The sounds asset {0} cannot be read: {1}", file.string(), error.what());
         return {};
     }
